@@ -1,0 +1,43 @@
+// Key state with asynchronous-query semantics, and the console's character queue.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+namespace platform {
+
+class Keyboard {
+ public:
+  // A key went down (or auto-repeated). `ch` is the byte it typed, or -1 for none; a
+  // typed byte is appended to the character queue.
+  void Press(int vk, int ch = -1);
+  void Release(int vk);
+  void ReleaseAll();
+
+  // Down now, or pressed since the previous query of this key; clears the latter.
+  bool Query(int vk);
+  bool IsDown(int vk) const;
+
+  void PushChar(unsigned char ch) { chars_.push_back(ch); }
+  bool CharWaiting() const { return !chars_.empty(); }
+  // The next queued byte, or -1 when the queue is empty.
+  int PopChar();
+  void FlushChars() { chars_.clear(); }
+
+  // Number of key presses seen so far; waits for "any key" compare it.
+  std::uint64_t PressCount() const { return pressCount_; }
+
+ private:
+  struct KeyState {
+    bool down = false;
+    bool pressedSinceQuery = false;
+  };
+  static bool Valid(int vk) { return vk >= 0 && vk < 256; }
+
+  std::array<KeyState, 256> keys_{};
+  std::deque<unsigned char> chars_;
+  std::uint64_t pressCount_ = 0;
+};
+
+}  // namespace platform

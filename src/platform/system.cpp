@@ -1,0 +1,186 @@
+// The game's OS services, implemented over the installed platform.
+#include "platform/system.h"
+
+#include <stdexcept>
+#include <streambuf>
+
+#include "platform/platform.h"
+#include "platform/virtual_keys.h"
+
+namespace platform {
+namespace {
+
+Platform* g_platform = nullptr;
+std::uint32_t g_randState = 1;
+
+// Narrow output: every byte goes straight to the console model, so narrow and wide
+// writes interleave in program order.
+class NarrowConsoleBuf : public std::streambuf {
+ protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    const char c = traits_type::to_char_type(ch);
+    Current().Console().WriteNarrow(std::string_view(&c, 1));
+    return ch;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    Current().Console().WriteNarrow(std::string_view(s, static_cast<std::size_t>(n)));
+    return n;
+  }
+};
+
+class WideConsoleBuf : public std::wstreambuf {
+ protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    const auto unit = static_cast<char16_t>(traits_type::to_char_type(ch));
+    Current().Console().WriteWide(std::u16string_view(&unit, 1));
+    return ch;
+  }
+};
+
+// Console line input: a line is collected from the character queue with echo at the
+// cursor (Backspace erases, Enter ends the line and moves to the next row), as a console
+// in line mode hands it to the program.
+class LineInputBuf : public std::streambuf {
+ public:
+  void Discard() {
+    line_.clear();
+    setg(nullptr, nullptr, nullptr);
+  }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    ReadLine();
+    setg(line_.data(), line_.data(), line_.data() + line_.size());
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  void ReadLine() {
+    Platform& p = Current();
+    line_.clear();
+    for (;;) {
+      p.TakeInput();
+      while (p.Keys().CharWaiting()) {
+        const int ch = p.Keys().PopChar();
+        if (ch == '\n' || ch == '\r') {
+          p.Console().WriteNarrow("\n");
+          line_ += '\n';
+          return;
+        }
+        if (ch == VK_BACK) {
+          if (!line_.empty()) {
+            line_.pop_back();
+            p.Console().WriteNarrow("\b \b");
+          }
+          continue;
+        }
+        if (ch < 0x20 || ch == 0x7F) continue;  // Esc and other controls type nothing
+        line_ += static_cast<char>(ch);
+        p.Console().WriteNarrow(std::string(1, static_cast<char>(ch)));
+      }
+      if (!p.Locked()) p.Present();
+      p.WaitForInput();
+    }
+  }
+
+  std::string line_;
+};
+
+NarrowConsoleBuf g_narrowBuf;
+WideConsoleBuf g_wideBuf;
+LineInputBuf g_lineBuf;
+std::ostream g_out(&g_narrowBuf);
+std::wostream g_wideOut(&g_wideBuf);
+std::istream g_in(&g_lineBuf);
+
+void Pause() {
+  Platform& p = Current();
+  p.Console().WriteNarrow("Press any key to continue . . . ");
+  p.TakeInput();
+  const std::uint64_t pressesBefore = p.Keys().PressCount();
+  for (;;) {
+    if (p.Keys().CharWaiting()) {
+      p.Keys().PopChar();
+      return;
+    }
+    if (p.Keys().PressCount() != pressesBefore) return;
+    if (!p.Locked()) p.Present();
+    p.WaitForInput();
+    p.TakeInput();
+  }
+}
+
+}  // namespace
+
+void Install(Platform* platform) { g_platform = platform; }
+
+Platform& Current() {
+  if (g_platform == nullptr) throw std::logic_error("no platform installed");
+  return *g_platform;
+}
+
+short GetAsyncKeyState(int vk) {
+  Platform& p = Current();
+  p.TakeInput();
+  return p.Keys().Query(vk) ? static_cast<short>(0x8001) : 0;
+}
+
+bool KbHit() {
+  Platform& p = Current();
+  p.TakeInput();
+  return p.Keys().CharWaiting();
+}
+
+int GetCh() {
+  Platform& p = Current();
+  p.TakeInput();
+  return p.Keys().PopChar();
+}
+
+std::int64_t TimeSeconds() { return Current().Seconds(); }
+std::int64_t Milliseconds() { return Current().Milliseconds(); }
+
+void Sleep(int ms) {
+  Platform& p = Current();
+  if (!p.Locked()) p.Present();
+  p.SleepMs(ms);
+  p.TakeInput();
+}
+
+void Srand(std::uint32_t seed) { g_randState = seed; }
+
+int Rand() {
+  g_randState = g_randState * 214013u + 2531011u;
+  return static_cast<int>((g_randState >> 16) & 0x7FFF);
+}
+
+void LockWindowUpdate(bool lock) {
+  Platform& p = Current();
+  p.SetLocked(lock);
+  if (!lock) p.Present();
+}
+
+void SystemCommand(std::string_view command) {
+  if (command == "pause") Pause();
+}
+
+void PlaySoundLoop(const std::string& path) { Current().Audio().PlayLoop(path); }
+void StopSound() { Current().Audio().Stop(); }
+
+std::ostream& ConsoleOut() { return g_out; }
+std::wostream& ConsoleWideOut() { return g_wideOut; }
+std::istream& ConsoleIn() { return g_in; }
+
+void ResetConsoleStreams() {
+  g_out.clear();
+  g_wideOut.clear();
+  g_in.clear();
+  // A test's ScriptEnded must leave the reader instead of only setting badbit.
+  g_in.exceptions(std::ios::badbit);
+  g_lineBuf.Discard();
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// The OS services the game calls, in the shape the game expects of a console platform.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Key polls: non-zero when the key is down now or was pressed since the previous poll.
+short GetAsyncKeyState(int vk);
+// Keyboard-buffer drain of FlushInput: is a typed byte waiting, and read one (-1 if none).
+bool KbHit();
+int GetCh();
+
+// Clock: wall-clock seconds (game clock, seed), monotonic milliseconds, and sleeping.
+std::int64_t TimeSeconds();
+std::int64_t Milliseconds();
+void Sleep(int ms);
+
+// One program-wide generator with the classic C-runtime formula: state = state * 214013 +
+// 2531011, result = (state >> 16) & 0x7FFF.
+void Srand(std::uint32_t seed);
+int Rand();
+constexpr int kRandMax = 0x7FFF;
+
+// The window-update lock around each frame's drawing; unlocking presents the frame.
+void LockWindowUpdate(bool lock);
+
+// The command interpreter's two commands the game runs: "pause" (a prompt at the cursor,
+// then wait for one key and consume it) and "color 00" (changes nothing, as the
+// interpreter does when both colours are equal). Any other command is ignored.
+void SystemCommand(std::string_view command);
+
+// Music: start a file looping from its beginning; stop.
+void PlaySoundLoop(const std::string& path);
+void StopSound();
+
+// Narrow console output (code-page-437 bytes at the cursor, processed), wide console
+// output (UTF-16 units; wchar_t values are taken as code units), and console line input
+// with echo, as the game's standard streams.
+std::ostream& ConsoleOut();
+std::wostream& ConsoleWideOut();
+std::istream& ConsoleIn();
+// Clears the streams' error states and discards buffered input: a fresh program start.
+void ResetConsoleStreams();
+
+}  // namespace platform
