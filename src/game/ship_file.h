@@ -1,0 +1,24 @@
+// The ship file: the three selectable ships as the menu writes them and the game reads them.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+struct ShipRecord {
+  std::string art;
+  int x = 0;
+  int y = 0;
+  int foreground = 0;
+  int background = 0;
+  std::string name;
+};
+
+// The menu's built-in ships in index order: Valkyrie, Falcon, Nemo.
+const std::array<ShipRecord, 3>& BuiltInShips();
+// Menu arrival: rewrites ships1.txt with `selection` and the built-in ships.
+void WriteShipFile(int selection);
+// Game start: reads ships1.txt record by record, calling `onRecord(number, record)` after
+// each; reading stops when it returns false, at the end of the file or at the first
+// malformed record. False when the file could not be opened.
+bool ReadShipFile(const std::function<bool(int, const ShipRecord&)>& onRecord);
