@@ -79,21 +79,24 @@ TEST_F(ApplicationTest, SwitchInInputUpdatesAndRendersTheNewStateInTheSamePass) 
 }
 
 TEST_F(ApplicationTest, RenderRunsUnderTheWindowLockOnAFreshlyClearedScreen) {
-  struct Probe : RecordingState {
-    using RecordingState::RecordingState;
-    void Update(int) override { platform::ConsoleOut() << "left over"; }
-    void Render() override {
-      locked = platform::Current().Locked();
-      blank = g_console->At(0, 0).ch == U' ';
-    }
+  struct Seen {
     bool locked = false;
     bool blank = false;
+  } seen;
+  struct Probe : RecordingState {
+    Probe(std::vector<std::string>& log, Seen& seen) : RecordingState("menu", log), seen(seen) {}
+    void Update(int) override { platform::ConsoleOut() << "left over"; }
+    void Render() override {
+      seen.locked = platform::Current().Locked();
+      seen.blank = g_console->At(0, 0).ch == U' ';
+    }
+    Seen& seen;
   };
-  auto* menu = new Probe("menu", log);
+  auto* menu = new Probe(log, seen);
   menu->onInput = [] { return false; };
   RunWith(menu, new RecordingState("game", log));
-  EXPECT_TRUE(menu->locked);
-  EXPECT_TRUE(menu->blank);
+  EXPECT_TRUE(seen.locked);
+  EXPECT_TRUE(seen.blank);
   EXPECT_FALSE(Platform().Locked());
 }
 
