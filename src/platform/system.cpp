@@ -98,7 +98,7 @@ std::istream g_in(&g_lineBuf);
 
 void Pause() {
   Platform& p = Current();
-  p.Console().WriteNarrow("Press any key to continue . . . ");
+  p.Console().WriteNarrow("Press a key to go on . . . ");
   p.TakeInput();
   const std::uint64_t pressesBefore = p.Keys().PressCount();
   for (;;) {
