@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+// In memory each text field has one byte more than in the file, so a full field read from
+// a file that was not written by the game still ends in a terminator.
 struct ScoreRecord {
-  char name[32] = {};  // call sign, NUL-terminated, at most 31 characters
-  char ship[10] = {};  // ship name, NUL-terminated, at most 9 characters
+  char name[33] = {};  // call sign, NUL-terminated; at most 31 characters in games recorded here
+  char ship[11] = {};  // ship name, NUL-terminated; at most 9 characters in games recorded here
   std::int32_t score = 0;
   std::int32_t time = 0;  // seconds of play
 };
 
+// The size of one record in scores.bin; records are encoded field by field, little-endian.
 inline constexpr std::size_t kScoreRecordBytes = 52;
 
 enum ScoreOrder {

@@ -1,0 +1,155 @@
+// The score file: the 52-byte record layout, loading and saving, the exchange sort and the
+// table line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scores/score_file.h"
+#include "support/scoped_work_dir.h"
+
+namespace {
+
+std::string Names(const std::vector<ScoreRecord>& list) {
+  std::string names;
+  for (const ScoreRecord& r : list) names += r.name;
+  return names;
+}
+
+std::vector<ScoreRecord> Records(const std::vector<std::pair<const char*, int>>& entries) {
+  std::vector<ScoreRecord> list;
+  for (const auto& [name, score] : entries) list.push_back(MakeScoreRecord(name, "Nemo", score, 1));
+  return list;
+}
+
+std::string Line(const ScoreRecord& record) {
+  std::ostringstream out;
+  WriteScoreLine(out, record);
+  return out.str();
+}
+
+}  // namespace
+
+TEST(ScoreFileTest, RecordLayoutByteForByte) {
+  ScopedWorkDir dir;
+  ScoreRecord record = MakeScoreRecord("Ace", "Valkyrie", 0x01020304, -2);
+  // Stray bytes after the terminators must not reach the file.
+  record.name[10] = 'X';
+  record.ship[9] = 'Y';
+  SaveScores({record});
+  std::string want(52, '\0');
+  want.replace(0, 3, "Ace");
+  want.replace(32, 8, "Valkyrie");
+  want.replace(44, 4, "\x04\x03\x02\x01");
+  want.replace(48, 4, "\xfe\xff\xff\xff");
+  EXPECT_EQ(ReadFileBytes("scores.bin"), want);
+
+  const std::vector<ScoreRecord> loaded = LoadScores();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_STREQ(loaded[0].name, "Ace");
+  EXPECT_STREQ(loaded[0].ship, "Valkyrie");
+  EXPECT_EQ(loaded[0].score, 0x01020304);
+  EXPECT_EQ(loaded[0].time, -2);
+}
+
+TEST(ScoreFileTest, CallSignsAndShipNamesAreCutToTheirFields) {
+  const std::string name31(31, 'a');
+  EXPECT_EQ(std::string(MakeScoreRecord(name31, "Nemo", 0, 0).name), name31);
+  EXPECT_EQ(std::string(MakeScoreRecord(name31 + "b", "Nemo", 0, 0).name), name31);
+  EXPECT_EQ(std::string(MakeScoreRecord("Ace", "Battleship", 0, 0).ship), "Battleshi");
+}
+
+TEST(ScoreFileTest, OnlyWholeRecordsAreRead) {
+  ScopedWorkDir dir;
+  EXPECT_TRUE(LoadScores().empty());  // no file
+  WriteFileBytes("scores.bin", "");
+  EXPECT_TRUE(LoadScores().empty());
+  WriteFileBytes("scores.bin", std::string(51, 'z'));
+  EXPECT_TRUE(LoadScores().empty());
+
+  SaveScores(Records({{"A", 1}, {"B", 2}}));
+  WriteFileBytes("scores.bin", ReadFileBytes("scores.bin") + "partial");
+  EXPECT_EQ(Names(LoadScores()), "AB");
+}
+
+TEST(ScoreFileTest, FullTextFieldsFromAForeignFileStayTerminated) {
+  ScopedWorkDir dir;
+  std::string bytes(52, '\0');
+  bytes.replace(0, 32, std::string(32, 'n'));
+  bytes.replace(32, 10, std::string(10, 's'));
+  bytes.replace(42, 2, "\x7f\x7f");  // pad bytes are never read
+  bytes.replace(44, 4, "\x05\x00\x00\x00", 4);
+  WriteFileBytes("scores.bin", bytes);
+  const std::vector<ScoreRecord> loaded = LoadScores();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(std::string(loaded[0].name), std::string(32, 'n'));
+  EXPECT_EQ(std::string(loaded[0].ship), std::string(10, 's'));
+  EXPECT_EQ(loaded[0].score, 5);
+}
+
+TEST(ScoreFileTest, FailedSaveLeavesTheOldFileWhole) {
+  ScopedWorkDir dir;
+  SaveScores(Records({{"A", 3}, {"B", 2}, {"C", 1}}));
+  const std::string before = ReadFileBytes("scores.bin");
+  // A directory where the temporary file should go makes the save fail, even for root.
+  std::filesystem::create_directory("scores.bin.tmp");
+  SaveScores(Records({{"Z", 9}}));
+  EXPECT_EQ(ReadFileBytes("scores.bin"), before);
+  EXPECT_EQ(Names(LoadScores()), "ABC");
+
+  std::filesystem::remove("scores.bin.tmp");
+  SaveScores(Records({{"Z", 9}}));
+  EXPECT_EQ(Names(LoadScores()), "Z");
+  EXPECT_FALSE(std::filesystem::exists("scores.bin.tmp"));
+}
+
+TEST(ScoreFileTest, ExchangeSortKeepsItsTieOrder) {
+  struct Case {
+    std::vector<std::pair<const char*, int>> records;
+    int order;
+    const char* names;
+  };
+  const Case cases[] = {
+      {{{"A", 7}, {"C", 7}, {"B", 9}}, ByScoreDescending, "BCA"},
+      {{{"A", 5}, {"B", 7}, {"C", 9}, {"D", 7}}, ByScoreDescending, "CBDA"},
+      {{{"A", 5}, {"B", 7}, {"C", 9}, {"D", 7}}, ByScoreAscending, "ABDC"},
+      // Byte order: upper case before lower case, a prefix before its extensions.
+      {{{"alpha", 0}, {"Zulu", 0}, {"Al", 0}, {"A", 0}}, ByNameAscending, "AAlZulualpha"},
+      {{{"alpha", 0}, {"Zulu", 0}, {"Al", 0}, {"A", 0}}, ByNameDescending, "alphaZuluAlA"},
+      {{{"\xe9t\xe9", 0}, {"z", 0}}, ByNameAscending, "z\xe9t\xe9"},
+      {{{"B", 1}, {"A", 2}}, 0, "BA"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScoreRecord> list = Records(c.records);
+    SortScores(list, c.order);
+    EXPECT_EQ(Names(list), c.names) << "order " << c.order;
+  }
+}
+
+TEST(ScoreFileTest, ScoreLineColumns) {
+  const std::string example = Line(MakeScoreRecord("Ace", "Nemo", 1234, 95));
+  EXPECT_EQ(example, "Ace" + std::string(22, ' ') + "Nemo" + std::string(11, ' ') + "1234" +
+                         std::string(7, ' ') + "95 s");
+  EXPECT_EQ(example.size(), 55u);
+
+  const std::string name25(25, 'n');
+  EXPECT_EQ(Line(MakeScoreRecord(name25, "Falcon", 0, 0)).substr(0, 31), name25 + "Falcon");
+  EXPECT_EQ(Line(MakeScoreRecord(std::string(31, 'n'), "Nemo", 0, 0)).substr(31, 4), "Nemo");
+
+  struct Case {
+    int score;
+    int blanks;
+  };
+  const Case cases[] = {{0, 10},      {9, 10},     {10, 9},      {99, 9},       {100, 8},
+                        {9999, 7},    {10000, 6},  {99999, 6},   {100000, 5},   {999999, 5},
+                        {1000000, 10}, {-5, 10}};
+  for (const Case& c : cases) {
+    const std::string line = Line(MakeScoreRecord("Ace", "Nemo", c.score, 7));
+    const std::string digits = std::to_string(c.score);
+    EXPECT_EQ(line.substr(40), digits + std::string(static_cast<std::size_t>(c.blanks), ' ') + "7 s")
+        << c.score;
+  }
+}

@@ -1,0 +1,70 @@
+// The settings file: the three lines the menu writes and what the game start reads back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/settings_file.h"
+#include "support/scoped_work_dir.h"
+
+TEST(SettingsFileTest, WritesThreeLinesWithNoLineEndAfterTheFlag) {
+  ScopedWorkDir dir;
+  SaveSettings(2, "Ace", false);
+  EXPECT_EQ(ReadFileBytes("Settings.txt"), "2\nAce\n0");
+  SaveSettings(0, "Zed Zulu", true);
+  EXPECT_EQ(ReadFileBytes("Settings.txt"), "0\nZed Zulu\n1");
+}
+
+TEST(SettingsFileTest, ReaderFindsWhatTheWriterWrote) {
+  ScopedWorkDir dir;
+  SaveSettings(1, "Ace", false);
+  const Settings read = ReadSettings();
+  EXPECT_EQ(read.shipIndex, 1);
+  EXPECT_EQ(read.callSign, "Ace");
+  EXPECT_FALSE(read.randomCallSign);
+}
+
+TEST(SettingsFileTest, WrittenNameWinsOverALowerCaseFile) {
+  ScopedWorkDir dir;
+  WriteFileBytes("settings.txt", "1\nOld\n0");
+  EXPECT_EQ(ReadSettings().callSign, "Old");  // a hand-made file alone is read
+  SaveSettings(2, "New", false);
+  if (std::filesystem::equivalent("settings.txt", "Settings.txt")) GTEST_SKIP() << "case-insensitive file system";
+  EXPECT_EQ(ReadSettings().callSign, "New");
+}
+
+TEST(SettingsFileTest, ReadsFieldsUntilTheFirstFailure) {
+  struct Case {
+    const char* content;  // nullptr: no settings file
+    int shipIndex;
+    const char* callSign;
+    bool randomCallSign;
+  };
+  const std::string thirty(30, 'x');
+  const std::string thirtyFile = "1\n" + thirty + "\n0";
+  const Case cases[] = {
+      {"2\nAce\n0", 2, "Ace", false},
+      {"1\nAce\n1", 1, "Ace", true},
+      {nullptr, 0, "", true},
+      {"", 0, "", true},
+      // 29 characters are read; the flag is then read from the 30th and fails.
+      {thirtyFile.c_str(), 1, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxx", true},
+      // An empty call-sign line fails that read and everything after it.
+      {"2\n\n0", 2, "", true},
+      {"two\nAce\n0", 0, "", true},
+      // Hand-edited indexes come through as numbers; the game start decides what they build.
+      {"-7\nAce\n0", -7, "Ace", false},
+      {"99999999999999\nAce\n0", 0, "", true},
+      {"1  trailing words\nAce  \n 0", 1, "Ace  ", false},
+      {"1\nAce\n5", 1, "Ace", true},
+  };
+  for (const Case& c : cases) {
+    ScopedWorkDir dir;
+    if (c.content != nullptr) WriteFileBytes("Settings.txt", c.content);
+    const Settings read = ReadSettings();
+    const std::string label = c.content != nullptr ? c.content : "(no file)";
+    EXPECT_EQ(read.shipIndex, c.shipIndex) << label;
+    EXPECT_EQ(read.callSign, c.callSign) << label;
+    EXPECT_EQ(read.randomCallSign, c.randomCallSign) << label;
+  }
+}
