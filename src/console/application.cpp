@@ -5,13 +5,14 @@
 #include "console/console.h"
 #include "console/stand_in_states.h"
 #include "console/starfield.h"
+#include "game/game_state.h"
 #include "platform/system.h"
 
 Application::Application() {
   running = true;
   g_console->SetWrapAtEol(false);
   g_states[0] = new StandInMenuState();
-  g_states[1] = new StandInGameState();
+  g_states[1] = new GameState();
   g_currentState = nullptr;
   stars = ScatterStars();
 }

@@ -1,4 +1,4 @@
-// Stand-in states: the smallest menu and game that drive the loop.
+// Stand-in menu: the smallest menu that drives the loop.
 #include "console/stand_in_states.h"
 
 #include <ostream>
@@ -16,14 +16,4 @@ bool StandInMenuState::Input() {
 void StandInMenuState::Render() {
   MoveCursor(30, 20);
   platform::ConsoleOut() << "Enter: play, Esc: quit";
-}
-
-bool StandInGameState::Input() {
-  if (platform::GetAsyncKeyState(platform::VK_ESCAPE) != 0) ChangeState(0);
-  return true;
-}
-
-void StandInGameState::Render() {
-  MoveCursor(30, 20);
-  platform::ConsoleOut() << "Esc: back to the menu";
 }

@@ -7,6 +7,10 @@
 
 #include "console/base_state.h"
 #include "console/console.h"
+#include "game/game_state.h"
+#include "objects/base_object.h"
+#include "objects/falcon.h"
+#include "objects/valkyrie.h"
 #include "platform/system.h"
 
 void ResetProcessState() {
@@ -15,6 +19,11 @@ void ResetProcessState() {
   g_states[0] = nullptr;
   g_states[1] = nullptr;
   g_wideOutputReady = false;
+  DeleteObjects(g_objects);
+  g_cheats = 0;
+  g_lastUpdateFrame = 0;
+  Falcon::lastFrame = 0;
+  Valkyrie::lastFrame = 0;
   platform::Srand(1);
   platform::ResetConsoleStreams();
 }

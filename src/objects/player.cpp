@@ -1,0 +1,107 @@
+// The plain player ship and the HUD every ship draws.
+#include "objects/player.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "console/base_state.h"
+#include "console/console.h"
+#include "game/game_state.h"
+#include "objects/score_change.h"
+#include "platform/system.h"
+#include "platform/virtual_keys.h"
+
+namespace {
+
+// Percentage of `value` in `full`, in single precision; 0 when `full` is 0. Computed as
+// value * 100 / full so that whole percentages come out exact (30 % is 30, not 30.000002).
+float Percent(std::int32_t value, std::int32_t full) {
+  if (full == 0) return 0.0f;
+  return static_cast<float>(100.0 * value / full);
+}
+
+// A bar of `cells` light-shade cells at the cursor, then from (x, row) one full block per
+// `perBlock` percent, rounded up.
+void DrawBar(float percent, int cells, float perBlock, int x, int row) {
+  std::ostream& out = platform::ConsoleOut();
+  out << std::string(static_cast<std::size_t>(cells), '\xB0');
+  MoveCursor(x, row);
+  if (percent > 0) {
+    const int blocks = static_cast<int>(std::ceil(percent / perBlock));
+    out << std::string(static_cast<std::size_t>(blocks), '\xDB');
+  }
+}
+
+int EnergyColour(float e) { return e > 50 ? 11 : e > 30 ? 13 : e > 10 ? 5 : 4; }
+int HealthColour(float h) { return h > 50 ? 10 : h > 30 ? 14 : h > 10 ? 12 : 4; }
+
+}  // namespace
+
+bool KeyPressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
+
+Player::Player(int x, int y, const std::string& art, int foreground, int background,
+               const std::string& name)
+    : BaseObject(x, y, art, foreground, background), name(name) {
+  kind = KindPlayer;
+  alive = true;
+}
+
+bool Player::Input() {
+  using namespace platform;
+  if (KeyPressed(VK_ESCAPE)) ChangeState(0);
+  int dy = 0;
+  int dx = 0;
+  if (KeyPressed('W') || KeyPressed(VK_UP)) dy = -1;
+  if (KeyPressed('S') || KeyPressed(VK_DOWN)) dy = 1;
+  if (KeyPressed('A') || KeyPressed(VK_LEFT)) dx = -1;
+  if (KeyPressed('D') || KeyPressed(VK_RIGHT)) dx = 1;
+  if (dx == 0 && dy == 0) return true;
+  const int nx = GetX() + dx;
+  const int ny = GetY() + dy;
+  if (nx + GetWidth() > WindowWidth() || nx < 0 || ny + GetHeight() > WindowHeight() || ny < 1) {
+    return true;
+  }
+  for (std::size_t i = 1; i < g_objects.size() && i < 30; ++i) {
+    if (Overlaps(nx, ny, GetWidth(), GetHeight(), *g_objects[i])) return true;
+  }
+  x = nx;
+  y = ny;
+  return true;
+}
+
+void Player::Update(int) {
+  if (g_cheats != 0) score = ScoreAfter(score, 10);
+}
+
+void Player::Render() {
+  std::ostream& out = platform::ConsoleOut();
+  MoveCursor(0, 38);
+  out << std::string(80, '\xCD');
+  SetForeground(11);
+  MoveCursor(30, 40);
+  out << name;
+
+  const float e = Percent(energy, maxEnergy);
+  SetForeground(7);
+  MoveCursor(40, 38);
+  out << '\xD1';
+  MoveCursor(40, 40);
+  out << '\xB3';
+  SetForeground(EnergyColour(e));
+  DrawBar(e, 20, 5.0f, 41, 40);
+
+  SetForeground(7);
+  MoveCursor(0, 40);
+  out << "Score: " << score;
+
+  const float h = Percent(health, maxHealth);
+  SetForeground(7);
+  MoveCursor(15, 38);
+  out << '\xD1';
+  MoveCursor(15, 40);
+  out << '\xB3';
+  SetForeground(HealthColour(h));
+  DrawBar(h, 10, 10.0f, 16, 40);
+
+  BaseObject::Render();
+}

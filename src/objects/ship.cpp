@@ -1,0 +1,83 @@
+// The shared ship behaviour.
+#include "objects/ship.h"
+
+#include "console/base_state.h"
+#include "console/console.h"
+#include "game/game_state.h"
+#include "objects/score_change.h"
+#include "platform/system.h"
+#include "platform/virtual_keys.h"
+
+namespace {
+
+bool Steer(int letter, int arrow, const ShipTraits& traits) {
+  return KeyPressed(letter) || (traits.arrowGate() && KeyPressed(arrow));
+}
+
+void TryMove(Player& ship, int dx, int dy) {
+  const int nx = ship.GetX() + dx;
+  const int ny = ship.GetY() + dy;
+  if (nx < 0 || nx + ship.GetWidth() > WindowWidth() || ny < 1 ||
+      ny + ship.GetHeight() > WindowHeight() - 2) {
+    return;
+  }
+  for (std::size_t i = 1; i < g_objects.size(); ++i) {
+    const BaseObject& other = *g_objects[i];
+    if (other.kind == KindPlayerShot) continue;
+    if (Overlaps(nx, ny, ship.GetWidth(), ship.GetHeight(), other)) return;
+  }
+  ship.x = nx;
+  ship.y = ny;
+}
+
+}  // namespace
+
+bool FireKeyPressed() { return KeyPressed(platform::VK_NUMPAD8) || KeyPressed(platform::VK_SPACE); }
+
+void InitShip(Player& ship, const ShipTraits& traits) {
+  ship.health = ship.maxHealth = traits.health;
+  ship.energy = ship.maxEnergy = traits.energy;
+  ship.kind = KindPlayer;
+  ship.shipName = traits.shipName;
+}
+
+bool ShipInput(Player& ship, const ShipTraits& traits) {
+  using namespace platform;
+  if (KeyPressed(VK_ESCAPE)) ChangeState(0);
+  int dy = 0;
+  int dx = 0;
+  if (Steer('W', VK_UP, traits)) dy = -1;
+  if (Steer('S', VK_DOWN, traits)) dy = 1;
+  if (Steer('A', VK_LEFT, traits)) dx = -1;
+  if (Steer('D', VK_RIGHT, traits)) dx = 1;
+  if (KeyPressed('T')) {
+    ship.x = ship.GetX() + Rand() % 11 - traits.jumpOffset;
+    ship.y = ship.GetY() + Rand() % 11 - traits.jumpOffset;
+  }
+  if (dx != 0 || dy != 0) TryMove(ship, dx, dy);
+
+  const int centre = ship.GetX() + ship.GetWidth() / 2;
+  if (traits.gunReady(ship)) {
+    traits.launch(centre, ship.GetY() + ship.GetHeight() - traits.muzzleOffset, 0, -1,
+                  KindPlayerShot);
+    ship.energy = ship.energy - traits.gunCost < 0 ? 0 : ship.energy - traits.gunCost;
+  }
+  if (KeyPressed(VK_NUMPAD4)) traits.launch(ship.GetX() - 1, ship.GetY(), -1, 0, KindPlayerShot);
+  if (KeyPressed(VK_NUMPAD5)) {
+    static constexpr int kBurst[8][2] = {{-1, 0}, {-1, -1}, {-1, 0}, {-1, 1},
+                                         {0, 1},  {1, 1},   {1, 0},  {1, -1}};
+    for (const auto& d : kBurst) traits.launch(ship.GetX() - 1, ship.GetY(), d[0], d[1], KindPlayerShot);
+  }
+  const int top = ship.GetY() - 1;
+  if (KeyPressed(VK_NUMPAD9)) traits.launch(centre, top, 1, -1, KindPlayerShot);
+  if (KeyPressed(VK_NUMPAD7)) traits.launch(centre, top, -1, -1, KindPlayerShot);
+  if (KeyPressed(VK_NUMPAD2)) traits.launch(centre, top, 0, 1, KindPlayerShot);
+  return true;
+}
+
+void ShipUpdate(Player& ship, const ShipTraits& traits, int frame) {
+  if (traits.lastFrame != nullptr) *traits.lastFrame = frame;
+  ship.playTime = ship.timeStamp;
+  if (ship.energy < ship.maxEnergy) ship.energy = ship.energy + 5 < 0 ? 0 : ship.energy + 5;
+  if ((g_cheats & kCheatRackingUpPoints) != 0) ship.score = ScoreAfter(ship.score, 100);
+}
