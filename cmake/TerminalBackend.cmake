@@ -1,0 +1,18 @@
+# The POSIX terminal backend: tty lifetime, key decoder, presenter, platform and entry.
+# Only the files of this library include the OS's terminal and signal headers.
+file(GLOB VARNHOLT_TERMINAL_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/../src/platform/terminal/*.cpp)
+add_library(varnholt_terminal STATIC ${VARNHOLT_TERMINAL_SOURCES})
+target_link_libraries(varnholt_terminal PUBLIC varnholt_game)
+target_compile_definitions(varnholt_terminal PRIVATE VARNHOLT_VERSION="${PROJECT_VERSION}")
+
+# The presenter benchmark draws the same frames with ncurses for comparison. Its target is
+# made later, in bench/, so the link is added once the whole project is read.
+function(varnholt_link_presenter_bench)
+  if(TARGET presenter_bench)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
+    target_link_libraries(presenter_bench PRIVATE PkgConfig::NCURSESW util)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL varnholt_link_presenter_bench)

@@ -1,0 +1,324 @@
+// Key decoding: kitty keyboard reports, legacy CSI/SS3 sequences, plain bytes and UTF-8.
+#include "platform/terminal/key_decoder.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/virtual_keys.h"
+
+namespace platform {
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+// Longer CSI sequences are not keys; they are dropped instead of growing the buffer.
+constexpr std::size_t kMaxSequence = 64;
+// Press intervals of one held key inside this range are taken as its auto-repeat.
+constexpr std::int64_t kMinRepeatMs = 5;
+constexpr std::int64_t kMaxRepeatMs = 120;
+
+// Modifier bits of the kitty protocol (the reported value is 1 + these bits).
+constexpr int kModShift = 1;
+constexpr int kModAlt = 2;
+constexpr int kModCtrl = 4;
+constexpr int kModSuper = 8;
+constexpr int kModCapsLock = 64;
+constexpr int kModNumLock = 128;
+
+// The parameters of a CSI sequence: fields split at ';', sub-fields at ':'; an empty or
+// missing number reads as -1.
+class CsiParams {
+ public:
+  explicit CsiParams(std::string_view text) {
+    fields_.emplace_back(1, -1);
+    for (char c : text) {
+      if (c == ';') {
+        fields_.emplace_back(1, -1);
+      } else if (c == ':') {
+        fields_.back().push_back(-1);
+      } else if (c >= '0' && c <= '9') {
+        int& value = fields_.back().back();
+        value = std::min(0x10FFFF + 1, std::max(0, value) * 10 + (c - '0'));
+      }
+    }
+  }
+  int Get(std::size_t field, std::size_t sub, int fallback) const {
+    if (field >= fields_.size() || sub >= fields_[field].size()) return fallback;
+    const int value = fields_[field][sub];
+    return value < 0 ? fallback : value;
+  }
+
+ private:
+  std::vector<std::vector<int>> fields_;
+};
+
+// The code-page-437 byte a typed character gives, or -1 for a control or unmappable one.
+int CharFor(char32_t cp) {
+  if (cp < 0x20 || cp == 0x7F) return -1;
+  return UnicodeToCp437(cp);
+}
+
+// The virtual key of a kitty key code, 0 for keys the game has no code for.
+int VkForKittyCode(int code) {
+  if (code >= 'a' && code <= 'z') return code - 'a' + 'A';
+  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return code;
+  switch (code) {
+    case 13: case 57414: return VK_RETURN;  // Enter, keypad Enter
+    case 27: return VK_ESCAPE;
+    case 127: case 8: return VK_BACK;
+    case 9: return VK_TAB;
+    case 32: return VK_SPACE;
+    case 57417: return VK_NUMPAD0 + 4;  // keypad Left
+    case 57418: return VK_NUMPAD0 + 6;  // keypad Right
+    case 57419: return VK_NUMPAD0 + 8;  // keypad Up
+    case 57420: return VK_NUMPAD0 + 2;  // keypad Down
+    case 57421: return VK_NUMPAD0 + 9;  // keypad Page Up
+    case 57422: return VK_NUMPAD0 + 3;  // keypad Page Down
+    case 57423: return VK_NUMPAD0 + 7;  // keypad Home
+    case 57424: return VK_NUMPAD0 + 1;  // keypad End
+    case 57425: return VK_NUMPAD0;      // keypad Insert
+    case 57427: return VK_NUMPAD0 + 5;  // keypad Begin
+    case 57441: case 57447: return VK_SHIFT;
+    case 57442: case 57448: return VK_CONTROL;
+    default: break;
+  }
+  if (code >= 57399 && code <= 57408) return VK_NUMPAD0 + (code - 57399);  // keypad digits
+  if (code >= 57344 && code <= 63743) return 0;  // other functional keys (private use area)
+  if (code > 0x20 && code <= 0x10FFFF) return VK_OEM_OTHER;
+  return 0;
+}
+
+// The virtual key of a CSI or SS3 sequence's final byte (arrows, keypad 5, F1-F3).
+int VkForFinal(char final) {
+  switch (final) {
+    case 'A': return VK_UP;
+    case 'B': return VK_DOWN;
+    case 'C': return VK_RIGHT;
+    case 'D': return VK_LEFT;
+    case 'E': return VK_NUMPAD5;
+    case 'P': return VK_F1;
+    case 'Q': return VK_F2;
+    case 'R': return VK_F3;
+    default: return 0;
+  }
+}
+
+// The byte a key types when the terminal reports no text for it.
+int DefaultChar(int vk) {
+  switch (vk) {
+    case VK_RETURN: return '\n';
+    case VK_ESCAPE: return kEsc;
+    case VK_BACK: return VK_BACK;
+    case VK_TAB: return '\t';
+    case VK_SPACE: return ' ';
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
+  ReleaseExpired(nowMs);
+  if (bytes.empty()) return;
+  pending_.append(bytes);
+  Parse(nowMs);
+  pendingSince_ = nowMs;
+}
+
+void KeyDecoder::Advance(std::int64_t nowMs) {
+  ReleaseExpired(nowMs);
+  while (!pending_.empty() && nowMs - pendingSince_ >= kEscapeTimeoutMs) {
+    // Nothing completed the item in time: a leading ESC is the Escape key itself; a
+    // truncated UTF-8 character is dropped.
+    if (static_cast<unsigned char>(pending_.front()) == kEsc) {
+      UntrackedPress(VK_ESCAPE, kEsc, nowMs);
+    }
+    pending_.erase(0, 1);
+    Parse(nowMs);
+  }
+}
+
+std::vector<KeyEvent> KeyDecoder::TakeEvents() {
+  std::vector<KeyEvent> events;
+  events.swap(events_);
+  return events;
+}
+
+std::optional<std::int64_t> KeyDecoder::NextDeadline() const {
+  std::optional<std::int64_t> next;
+  if (!pending_.empty()) next = pendingSince_ + kEscapeTimeoutMs;
+  for (const Linger& key : linger_) {
+    if (key.down && (!next || key.releaseAt < *next)) next = key.releaseAt;
+  }
+  return next;
+}
+
+void KeyDecoder::ReleaseExpired(std::int64_t nowMs) {
+  for (std::size_t vk = 0; vk < linger_.size(); ++vk) {
+    Linger& key = linger_[vk];
+    if (key.down && key.releaseAt <= nowMs) {
+      key.down = false;
+      Emit(KeyEvent::Kind::Release, static_cast<int>(vk));
+    }
+  }
+}
+
+void KeyDecoder::Parse(std::int64_t nowMs) {
+  while (!pending_.empty()) {
+    const std::size_t n = ParseOne(nowMs);
+    if (n == 0) return;
+    pending_.erase(0, n);
+  }
+}
+
+std::size_t KeyDecoder::ParseOne(std::int64_t nowMs) {
+  const auto b = static_cast<unsigned char>(pending_[0]);
+  if (b == kEsc) {
+    if (pending_.size() < 2) return 0;
+    if (pending_[1] == '[') return ParseCsi(nowMs);
+    if (pending_[1] == 'O') return ParseSs3(nowMs);
+    UntrackedPress(VK_ESCAPE, kEsc, nowMs);
+    return 1;
+  }
+  if (b >= 0x80) return ParseUtf8(nowMs);
+  ParsePlainByte(b, nowMs);
+  return 1;
+}
+
+std::size_t KeyDecoder::ParseCsi(std::int64_t nowMs) {
+  std::size_t i = 2;
+  while (i < pending_.size() && pending_[i] >= 0x30 && pending_[i] <= 0x3F) ++i;
+  const std::size_t paramsEnd = i;
+  while (i < pending_.size() && pending_[i] >= 0x20 && pending_[i] <= 0x2F) ++i;
+  if (i >= pending_.size()) return pending_.size() > kMaxSequence ? pending_.size() : 0;
+  const char final = pending_[i];
+  if (final < 0x40 || final > 0x7E) return i;  // broken sequence: drop it, keep the byte
+  const std::string_view params = std::string_view(pending_).substr(2, paramsEnd - 2);
+  // Replies to queries (private markers) and sequences with intermediates are no keys.
+  const bool privateMarker = !params.empty() && params[0] >= '<' && params[0] <= '?';
+  if (!privateMarker && paramsEnd == i) KittyKey(params, final, nowMs);
+  return i + 1;
+}
+
+std::size_t KeyDecoder::ParseSs3(std::int64_t nowMs) {
+  if (pending_.size() < 3) return 0;
+  const char c = pending_[2];
+  int vk = VkForFinal(c);
+  int ch = -1;
+  if (c >= 'p' && c <= 'y') {  // application-mode keypad digits
+    vk = VK_NUMPAD0 + (c - 'p');
+    ch = '0' + (c - 'p');
+  } else if (c == 'M') {  // keypad Enter
+    vk = VK_RETURN;
+    ch = '\n';
+  }
+  if (vk != 0) UntrackedPress(vk, ch, nowMs);
+  return 3;
+}
+
+std::size_t KeyDecoder::ParseUtf8(std::int64_t nowMs) {
+  const auto lead = static_cast<unsigned char>(pending_[0]);
+  std::size_t length = 0;
+  char32_t cp = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    cp = lead & 0x07;
+  } else {
+    return 1;  // not a lead byte
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= pending_.size()) return 0;
+    const auto cont = static_cast<unsigned char>(pending_[i]);
+    if ((cont & 0xC0) != 0x80) return 1;
+    cp = (cp << 6) | (cont & 0x3F);
+  }
+  UntrackedPress(VK_OEM_OTHER, CharFor(cp), nowMs);
+  return length;
+}
+
+void KeyDecoder::ParsePlainByte(unsigned char b, std::int64_t nowMs) {
+  switch (b) {
+    case '\r': case '\n': UntrackedPress(VK_RETURN, '\n', nowMs); return;
+    case 0x7F: case 0x08: UntrackedPress(VK_BACK, VK_BACK, nowMs); return;
+    case '\t': UntrackedPress(VK_TAB, '\t', nowMs); return;
+    case 0x03: Emit(KeyEvent::Kind::Interrupt); return;
+    case 0x1A: Emit(KeyEvent::Kind::Suspend); return;
+    case ' ': UntrackedPress(VK_SPACE, ' ', nowMs); return;
+    default: break;
+  }
+  if (b < 0x20) return;  // other control bytes are no keys of the game
+  int vk = VK_OEM_OTHER;
+  if (b >= 'a' && b <= 'z') vk = b - 'a' + 'A';
+  if ((b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9')) vk = b;
+  UntrackedPress(vk, b, nowMs);
+}
+
+void KeyDecoder::KittyKey(std::string_view text, char final, std::int64_t nowMs) {
+  const CsiParams params(text);
+  int vk = 0;
+  int code = -1;
+  if (final == 'u') {
+    code = params.Get(0, 0, -1);
+    vk = VkForKittyCode(code);
+  } else if (final == '~') {
+    const int number = params.Get(0, 0, -1);
+    if (number >= 11 && number <= 13) vk = VK_F1 + (number - 11);
+  } else {
+    vk = VkForFinal(final);
+  }
+  if (vk == 0) return;
+  const int mods = (params.Get(1, 0, 1) - 1) & ~(kModCapsLock | kModNumLock);
+  const int event = params.Get(1, 1, 1);
+  if (event == 3) {
+    linger_[static_cast<std::size_t>(vk)].down = false;
+    Emit(KeyEvent::Kind::Release, vk);
+    return;
+  }
+  if ((mods & kModCtrl) != 0 && (mods & (kModAlt | kModSuper)) == 0) {
+    if (code == 'c') return Emit(KeyEvent::Kind::Interrupt);
+    if (code == 'z') return Emit(KeyEvent::Kind::Suspend);
+  }
+  int ch = -1;
+  const int typed = params.Get(2, 0, -1);
+  if (typed > 0) {
+    ch = CharFor(static_cast<char32_t>(typed));
+  } else if ((mods & (kModCtrl | kModAlt | kModSuper)) == 0) {
+    ch = DefaultChar(vk);
+    if (ch < 0 && final == 'u' && vk != VK_SHIFT && vk != VK_CONTROL) {
+      const int shifted = params.Get(0, 1, -1);
+      const int base = ((mods & kModShift) != 0 && shifted > 0) ? shifted : code;
+      if (base < 57344 || base > 63743) ch = CharFor(static_cast<char32_t>(base));
+    }
+  }
+  if (kitty_) {
+    Emit(KeyEvent::Kind::Press, vk, ch);
+  } else {
+    UntrackedPress(vk, ch, nowMs);
+  }
+}
+
+void KeyDecoder::UntrackedPress(int vk, int ch, std::int64_t nowMs) {
+  Emit(KeyEvent::Kind::Press, vk, ch);
+  if (kitty_) {
+    // The terminal reports releases of keys, not of text it sends as plain bytes: a tap.
+    Emit(KeyEvent::Kind::Release, vk);
+    return;
+  }
+  Linger& key = linger_[static_cast<std::size_t>(vk)];
+  if (key.down) {
+    const std::int64_t interval = nowMs - key.lastPress;
+    if (interval >= kMinRepeatMs && interval <= kMaxRepeatMs) repeatMs_ = interval;
+    key.releaseAt = nowMs + (repeatMs_ > 0 ? repeatMs_ * 5 / 2 : kFirstLingerMs);
+  } else {
+    key.down = true;
+    key.releaseAt = nowMs + kFirstLingerMs;
+  }
+  key.lastPress = nowMs;
+}
+
+}  // namespace platform

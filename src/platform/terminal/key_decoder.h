@@ -1,0 +1,74 @@
+// Turns the bytes a terminal sends for keys into key presses and releases.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct KeyEvent {
+  // Interrupt and Suspend stand for Ctrl+C and Ctrl+Z, which the kitty protocol reports as
+  // keys instead of letting the terminal raise the signals.
+  enum class Kind { Press, Release, Interrupt, Suspend };
+  Kind kind = Kind::Press;
+  int vk = 0;   // virtual-key code (Press, Release)
+  int ch = -1;  // the code-page-437 byte the key typed, or -1 (Press only)
+  bool operator==(const KeyEvent&) const = default;
+};
+
+// A pure decoder: fed bytes with the time they were read, it yields key events. Two modes:
+// kitty (the terminal reports press, repeat and release itself) and legacy (only presses
+// arrive; a key is held "down" for a linger after its last press).
+class KeyDecoder {
+ public:
+  static constexpr std::int64_t kEscapeTimeoutMs = 50;
+  static constexpr std::int64_t kFirstLingerMs = 150;
+
+  explicit KeyDecoder(bool kitty) : kitty_(kitty) {}
+  bool Kitty() const { return kitty_; }
+
+  // Bytes read from the terminal at `nowMs` (any monotonic millisecond scale). A sequence
+  // split across reads is joined with what is still pending.
+  void Feed(std::string_view bytes, std::int64_t nowMs);
+  // Time passed without input: releases lingering keys and, 50 ms after it arrived, takes
+  // a lone ESC as the Escape key.
+  void Advance(std::int64_t nowMs);
+  // The events decoded so far, oldest first; the decoder forgets them.
+  std::vector<KeyEvent> TakeEvents();
+  // When Advance will next have something to do, if ever.
+  std::optional<std::int64_t> NextDeadline() const;
+
+ private:
+  struct Linger {
+    bool down = false;
+    std::int64_t lastPress = 0;
+    std::int64_t releaseAt = 0;
+  };
+
+  void ReleaseExpired(std::int64_t nowMs);
+  void Parse(std::int64_t nowMs);
+  // Decodes one complete item at the front of pending_ and returns its length, or 0 when
+  // the item is incomplete.
+  std::size_t ParseOne(std::int64_t nowMs);
+  std::size_t ParseCsi(std::int64_t nowMs);
+  std::size_t ParseSs3(std::int64_t nowMs);
+  std::size_t ParseUtf8(std::int64_t nowMs);
+  void ParsePlainByte(unsigned char b, std::int64_t nowMs);
+  void KittyKey(std::string_view params, char final, std::int64_t nowMs);
+  // A key whose release the terminal will not report.
+  void UntrackedPress(int vk, int ch, std::int64_t nowMs);
+  void Emit(KeyEvent::Kind kind, int vk = 0, int ch = -1) { events_.push_back({kind, vk, ch}); }
+
+  bool kitty_;
+  std::string pending_;
+  std::int64_t pendingSince_ = 0;
+  std::array<Linger, 256> linger_{};
+  std::int64_t repeatMs_ = 0;  // the auto-repeat interval measured so far, 0 = none yet
+  std::vector<KeyEvent> events_;
+};
+
+}  // namespace platform

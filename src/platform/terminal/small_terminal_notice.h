@@ -1,0 +1,13 @@
+// The screen shown before the game when the terminal is smaller than the game's 80 x 40.
+#pragma once
+
+namespace platform {
+
+class TerminalPlatform;
+
+// Says how large the terminal is, how large it should be and how to get there; returns at
+// once when the terminal is large enough, else when it grows so or a key is pressed. The
+// key is consumed; the next presentation redraws the game's screen in full.
+void ShowSmallTerminalNotice(TerminalPlatform& platform);
+
+}  // namespace platform

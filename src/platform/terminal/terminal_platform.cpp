@@ -1,0 +1,97 @@
+// The terminal backend: real clock and sleep, tty input through the decoder, the presenter.
+#include "platform/terminal/terminal_platform.h"
+
+#include <signal.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/input_mode.h"
+#include "platform/terminal/silent_sound.h"
+
+namespace platform {
+namespace {
+
+// Longest single wait for input, so resizes and stops are noticed even if a signal
+// arrives just before the wait begins.
+constexpr std::int64_t kMaxWaitMs = 100;
+
+std::int64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform(TtySession& tty, bool truecolor)
+    : Platform({80, 40}, tty.Size()),
+      tty_(tty),
+      decoder_(tty.KittyKeyboard()),
+      presenter_(truecolor),
+      terminalSize_(tty.Size()),
+      startMs_(MonotonicMs()) {
+  sound_ = std::make_unique<SilentSound>();  // the sound backend: made on this line only
+  SetInputModeName(tty.KittyKeyboard() ? "kitty keyboard" : "legacy keys");
+}
+
+TerminalPlatform::~TerminalPlatform() { SetInputModeName(nullptr); }
+
+void TerminalPlatform::CheckTerminal() {
+  if (tty_.TakeRedrawNeeded()) {
+    presenter_.Invalidate();
+    // Keys held when the program was stopped may have been let go unseen.
+    Keys().ReleaseAll();
+  }
+  if (tty_.TakeResized()) {
+    terminalSize_ = tty_.Size();
+    Console().SetLargestWindowSize(terminalSize_);
+    presenter_.Invalidate();
+  }
+}
+
+void TerminalPlatform::TakeInput() {
+  CheckTerminal();
+  const std::int64_t now = Milliseconds();
+  decoder_.Feed(tty_.Read(), now);
+  decoder_.Advance(now);
+  for (const KeyEvent& event : decoder_.TakeEvents()) {
+    switch (event.kind) {
+      case KeyEvent::Kind::Press: Keys().Press(event.vk, event.ch); break;
+      case KeyEvent::Kind::Release: Keys().Release(event.vk); break;
+      case KeyEvent::Kind::Interrupt: raise(SIGINT); break;
+      case KeyEvent::Kind::Suspend: raise(SIGTSTP); break;
+    }
+  }
+}
+
+void TerminalPlatform::WaitForInput() {
+  std::int64_t timeout = kMaxWaitMs;
+  if (const auto deadline = decoder_.NextDeadline()) {
+    timeout = std::clamp<std::int64_t>(*deadline - Milliseconds(), 0, kMaxWaitMs);
+  }
+  tty_.WaitForInput(static_cast<int>(timeout));
+}
+
+void TerminalPlatform::Present() {
+  CheckTerminal();
+  const std::string bytes = presenter_.Render(Console(), terminalSize_);
+  if (!bytes.empty()) tty_.Write(bytes);
+}
+
+std::int64_t TerminalPlatform::Milliseconds() { return MonotonicMs() - startMs_; }
+
+std::int64_t TerminalPlatform::Seconds() { return static_cast<std::int64_t>(time(nullptr)); }
+
+void TerminalPlatform::SleepMs(int ms) {
+  timespec until{};
+  clock_gettime(CLOCK_MONOTONIC, &until);
+  const std::int64_t ns = until.tv_nsec + static_cast<std::int64_t>(std::max(0, ms)) * 1'000'000;
+  until.tv_sec += static_cast<time_t>(ns / 1'000'000'000);
+  until.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace platform

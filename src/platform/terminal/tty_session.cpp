@@ -1,0 +1,357 @@
+// Raw mode, alternate screen, keyboard protocol, stderr capture and signal-safe restore.
+#include "platform/terminal/tty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+constexpr int kProbeTimeoutMs = 1000;
+
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b=";
+constexpr char kPushKitty[] = "\x1b[>27u";
+constexpr char kPopKitty[] = "\x1b[<u";
+// Ends an interrupted synchronized update, pops the keyboard flags before the alternate
+// screen is left (the terminal keeps them per screen), then undoes the rest of kEnter.
+constexpr char kLeaveHead[] = "\x1b[?2026l";
+constexpr char kLeaveTail[] = "\x1b>\x1b[?7h\x1b[?25h\x1b[0m\x1b[?1049l";
+
+// Everything the signal handlers need, prepared before they can run: they only call
+// async-signal-safe functions on it.
+struct RestoreState {
+  termios saved{};
+  termios raw{};
+  char enter[64] = {};
+  std::size_t enterLength = 0;
+  char leave[64] = {};
+  std::size_t leaveLength = 0;
+  int savedStderr = -1;  // the real stderr while fd 2 points into the capture file
+  int capture = -1;
+};
+
+RestoreState g_restore;
+volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_redraw = 0;
+
+void WriteAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd p{fd, POLLOUT, 0};
+        poll(&p, 1, 100);
+        continue;
+      }
+      return;
+    }
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+// Async-signal-safe: the terminal as it was, then the collected stderr printed to it.
+void Restore() {
+  if (!g_active) return;
+  g_active = 0;
+  WriteAll(kOut, g_restore.leave, g_restore.leaveLength);
+  tcsetattr(kIn, TCSADRAIN, &g_restore.saved);
+  if (g_restore.savedStderr >= 0) {
+    dup2(g_restore.savedStderr, STDERR_FILENO);
+    char buffer[4096];
+    off_t offset = 0;
+    for (;;) {
+      const ssize_t n = pread(g_restore.capture, buffer, sizeof buffer, offset);
+      if (n <= 0) break;
+      WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+      offset += n;
+    }
+    // Emptied for the next restore (after a stop); should it fail, text is printed twice.
+    const int truncated = ftruncate(g_restore.capture, 0);
+    (void)truncated;
+  }
+}
+
+// Async-signal-safe: takes the terminal over again after a stop.
+void Reenter() {
+  if (g_active) return;
+  tcsetattr(kIn, TCSADRAIN, &g_restore.raw);
+  WriteAll(kOut, g_restore.enter, g_restore.enterLength);
+  if (g_restore.savedStderr >= 0) dup2(g_restore.capture, STDERR_FILENO);
+  g_active = 1;
+  g_resized = 1;
+  g_redraw = 1;
+}
+
+void Install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+}
+
+void OnFatalSignal(int sig) {
+  Restore();
+  // The handler was installed with SA_RESETHAND: the signal, raised again, takes its
+  // default action once this handler returns, so the exit status and core dump are honest.
+  raise(sig);
+}
+
+void OnStop(int) {
+  const int savedErrno = errno;
+  const bool wasActive = g_active != 0;
+  Restore();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t mask;
+  sigemptyset(&mask);
+  sigaddset(&mask, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  Install(SIGTSTP, OnStop, 0);
+  if (wasActive) Reenter();
+  errno = savedErrno;
+}
+
+void OnContinue(int) {
+  // Stopped by a signal we could not catch: the shell may have reset the modes.
+  const int savedErrno = errno;
+  if (g_active) {
+    tcsetattr(kIn, TCSADRAIN, &g_restore.raw);
+    g_redraw = 1;
+    g_resized = 1;
+  }
+  errno = savedErrno;
+}
+
+void OnResize(int) { g_resized = 1; }
+
+void RestoreAtExit() { Restore(); }
+
+// The dispositions found at start-up, put back when the session ends.
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
+                                   SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGTSTP, SIGCONT, SIGWINCH};
+struct sigaction g_previous[std::size(kHandledSignals)];
+
+void InstallHandlers() {
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
+    const int sig = kHandledSignals[i];
+    sigaction(sig, nullptr, &g_previous[i]);
+    // A signal the caller chose to ignore (nohup, a job started with SIGINT ignored)
+    // stays ignored.
+    if (g_previous[i].sa_handler == SIG_IGN) continue;
+    if (sig == SIGTSTP) {
+      Install(sig, OnStop, 0);
+    } else if (sig == SIGCONT) {
+      Install(sig, OnContinue, 0);
+    } else if (sig == SIGWINCH) {
+      Install(sig, OnResize, 0);
+    } else {
+      Install(sig, OnFatalSignal, SA_RESETHAND);
+    }
+  }
+}
+
+void RestoreHandlers() {
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
+    sigaction(kHandledSignals[i], &g_previous[i], nullptr);
+  }
+}
+
+void Append(char* buffer, std::size_t& length, const char* text) {
+  const std::size_t n = std::strlen(text);
+  std::memcpy(buffer + length, text, n);
+  length += n;
+}
+
+termios RawFrom(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // ISIG stays on: Ctrl+C and Ctrl+Z keep working where keys arrive as plain bytes.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 0;  // reads return at once with what is there
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+std::int64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+// Sends the kitty keyboard query and DA1, then reads until DA1's answer (every terminal
+// gives one) or a timeout. Answers are removed; other bytes (keys typed meanwhile) are
+// returned in `typed`. True when the kitty query was answered before DA1.
+bool Probe(std::string& typed) {
+  WriteAll(kOut, "\x1b[?u\x1b[c", 8);
+  std::string buffer;
+  bool kitty = false;
+  const std::int64_t deadline = MonotonicMs() + kProbeTimeoutMs;
+  for (;;) {
+    // Take complete private-marker answers (CSI ? ... final) out of the buffer.
+    for (std::size_t start = buffer.find("\x1b[?"); start != std::string::npos;
+         start = buffer.find("\x1b[?", start)) {
+      std::size_t end = start + 3;
+      while (end < buffer.size() && buffer[end] >= 0x20 && buffer[end] <= 0x3F) ++end;
+      if (end >= buffer.size()) break;  // incomplete
+      const char final = buffer[end];
+      buffer.erase(start, end + 1 - start);
+      if (final == 'u') kitty = true;
+      if (final == 'c') {
+        typed += buffer;
+        return kitty;
+      }
+    }
+    const std::int64_t left = deadline - MonotonicMs();
+    if (left <= 0) break;
+    pollfd p{kIn, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    char chunk[256];
+    const ssize_t n = read(kIn, chunk, sizeof chunk);
+    if (n > 0) buffer.append(chunk, static_cast<std::size_t>(n));
+  }
+  typed += buffer;
+  return false;
+}
+
+}  // namespace
+
+TtySession::TtySession() {
+  if (g_active) throw std::logic_error("the terminal is already taken over");
+  if (!isatty(kIn) || !isatty(kOut)) {
+    throw std::runtime_error("standard input and output must be a terminal");
+  }
+  if (tcgetattr(kIn, &g_restore.saved) != 0) {
+    throw std::runtime_error(std::string("cannot read the terminal's settings: ") +
+                             std::strerror(errno));
+  }
+  g_restore.raw = RawFrom(g_restore.saved);
+  if (tcsetattr(kIn, TCSADRAIN, &g_restore.raw) != 0) {
+    throw std::runtime_error(std::string("cannot set the terminal to raw mode: ") +
+                             std::strerror(errno));
+  }
+  g_restore.leaveLength = 0;
+  Append(g_restore.leave, g_restore.leaveLength, kLeaveHead);
+  Append(g_restore.leave, g_restore.leaveLength, kLeaveTail);
+  g_active = 1;
+  InstallHandlers();
+  static const bool atExitRegistered = (std::atexit(RestoreAtExit), true);
+  (void)atExitRegistered;
+
+  WriteAll(kOut, kEnter, sizeof kEnter - 1);
+  kitty_ = Probe(early_);
+  g_restore.enterLength = 0;
+  Append(g_restore.enter, g_restore.enterLength, kEnter);
+  if (kitty_) {
+    WriteAll(kOut, kPushKitty, sizeof kPushKitty - 1);
+    Append(g_restore.enter, g_restore.enterLength, kPushKitty);
+    g_restore.leaveLength = 0;
+    Append(g_restore.leave, g_restore.leaveLength, kLeaveHead);
+    Append(g_restore.leave, g_restore.leaveLength, kPopKitty);
+    Append(g_restore.leave, g_restore.leaveLength, kLeaveTail);
+  }
+
+  // From here on, stderr goes into an unlinked temporary file until the restore.
+  const char* dir = std::getenv("TMPDIR");
+  std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/varnholt-stderr-XXXXXX";
+  const int capture = mkstemp(pattern.data());
+  if (capture >= 0) {
+    unlink(pattern.c_str());
+    fcntl(capture, F_SETFL, fcntl(capture, F_GETFL) | O_APPEND);
+    fcntl(capture, F_SETFD, FD_CLOEXEC);
+    const int savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (savedStderr >= 0 && dup2(capture, STDERR_FILENO) >= 0) {
+      g_restore.capture = capture;
+      g_restore.savedStderr = savedStderr;
+    } else {
+      if (savedStderr >= 0) close(savedStderr);
+      close(capture);
+    }
+  }
+}
+
+TtySession::~TtySession() {
+  // Signals that arrive from here on find the terminal restored and take their default.
+  Restore();
+  RestoreHandlers();
+  if (g_restore.savedStderr >= 0) {
+    close(g_restore.savedStderr);
+    close(g_restore.capture);
+    g_restore.savedStderr = -1;
+    g_restore.capture = -1;
+  }
+}
+
+Coord TtySession::Size() const {
+  winsize ws{};
+  if (ioctl(kOut, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {80, 40};
+  return {ws.ws_col, ws.ws_row};
+}
+
+std::string TtySession::Read() {
+  std::string bytes;
+  bytes.swap(early_);
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = read(kIn, chunk, sizeof chunk);
+    if (n > 0) {
+      bytes.append(chunk, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return bytes;
+  }
+}
+
+void TtySession::WaitForInput(int timeoutMs) const {
+  if (!early_.empty()) return;
+  pollfd p{kIn, POLLIN, 0};
+  poll(&p, 1, timeoutMs);
+}
+
+void TtySession::Write(std::string_view bytes) const { WriteAll(kOut, bytes.data(), bytes.size()); }
+
+bool TtySession::TakeResized() {
+  if (!g_resized) return false;
+  g_resized = 0;
+  return true;
+}
+
+bool TtySession::TakeRedrawNeeded() {
+  if (!g_redraw) return false;
+  g_redraw = 0;
+  return true;
+}
+
+bool TerminalHasKittyKeyboard() {
+  if (!isatty(kIn) || !isatty(kOut) || g_active) return false;
+  termios saved{};
+  if (tcgetattr(kIn, &saved) != 0) return false;
+  const termios raw = RawFrom(saved);
+  if (tcsetattr(kIn, TCSADRAIN, &raw) != 0) return false;
+  std::string typed;
+  const bool kitty = Probe(typed);
+  tcsetattr(kIn, TCSADRAIN, &saved);
+  return kitty;
+}
+
+}  // namespace platform

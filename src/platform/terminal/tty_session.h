@@ -1,0 +1,50 @@
+// The terminal's lifetime: one object owns the tty on standard input and output.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/console_model.h"
+
+namespace platform {
+
+// From construction to destruction the terminal is in raw mode with non-blocking reads,
+// on the alternate screen, cursor hidden, auto-wrap off, application keypad on, and (where
+// the terminal answers the query) with the kitty keyboard flags 27 pushed. Whatever is
+// written to stderr meanwhile is collected and printed once the terminal is restored.
+// Restoring also happens on SIGINT, SIGTERM and SIGHUP and on crash signals (then the
+// signal is raised again), and around SIGTSTP (re-entered on SIGCONT, with a redraw).
+// Only one session exists at a time.
+class TtySession {
+ public:
+  // Throws std::runtime_error when standard input or output is no terminal or the terminal
+  // cannot be set up.
+  TtySession();
+  ~TtySession();
+  TtySession(const TtySession&) = delete;
+  TtySession& operator=(const TtySession&) = delete;
+
+  bool KittyKeyboard() const { return kitty_; }
+  // The terminal's size in cells now.
+  Coord Size() const;
+  // Everything the terminal has sent so far, without waiting (possibly nothing).
+  std::string Read();
+  // Blocks until input arrives, a signal comes in or `timeoutMs` pass.
+  void WaitForInput(int timeoutMs) const;
+  // Writes all of `bytes` to the terminal.
+  void Write(std::string_view bytes) const;
+  // True once after the terminal changed size.
+  bool TakeResized();
+  // True once after the terminal's contents were lost (return from a stop).
+  bool TakeRedrawNeeded();
+
+ private:
+  bool kitty_ = false;
+  std::string early_;  // keys typed while the keyboard query was answered
+};
+
+// Whether the terminal on standard input and output answers the kitty keyboard query;
+// false when either is not a terminal. Leaves the terminal as it was.
+bool TerminalHasKittyKeyboard();
+
+}  // namespace platform
