@@ -1,5 +1,105 @@
-// The start of a game.
-#include "game/game_state.h"
+// The start of a game: the saved choices, the chosen ship and the opening enemies, and the
+// instruction screen with its one-second bar.
+#include <memory>
+#include <ostream>
+#include <string>
 
-// The constructor's ship and enemy take part as they are.
-void GameState::Enter() {}
+#include "console/console.h"
+#include "game/game_state.h"
+#include "game/settings_file.h"
+#include "game/ship_file.h"
+#include "objects/base_object.h"
+#include "objects/enemy.h"
+#include "objects/falcon.h"
+#include "objects/nemo.h"
+#include "objects/player.h"
+#include "objects/valkyrie.h"
+#include "platform/system.h"
+
+namespace {
+
+struct Position {
+  int x, y;
+};
+constexpr Position kOpeningEnemies[] = {{10, 5}, {35, 5}, {70, 5}, {63, 10}, {15, 10}};
+
+constexpr int kBarCells = 20;
+constexpr int kBarStepMs = 50;
+
+// The ship class of a saved index; any index but 0, 1 and 2 flies a plain Player.
+std::unique_ptr<Player> BuildShip(int shipIndex, const ShipRecord& record, const std::string& name) {
+  switch (shipIndex) {
+    case 0:
+      return std::make_unique<Valkyrie>(record.x, record.y, record.art, record.foreground,
+                                        record.background, name);
+    case 1:
+      return std::make_unique<Falcon>(record.x, record.y, record.art, record.foreground,
+                                      record.background, name);
+    case 2:
+      return std::make_unique<Nemo>(record.x, record.y, record.art, record.foreground,
+                                    record.background, name);
+    default:
+      return std::make_unique<Player>(record.x, record.y, record.art, record.foreground,
+                                      record.background, name);
+  }
+}
+
+// Replaces whatever an earlier game left in the list (or the placeholders of the first game)
+// with the new ship and the five opening enemies.
+void LayOutOpening(std::unique_ptr<Player> ship) {
+  DeleteObjects(g_objects);
+  ship->timeStamp = 0;
+  g_objects.push_back(ship.release());
+  for (const Position& at : kOpeningEnemies) {
+    auto enemy = std::make_unique<Enemy>();
+    enemy->x = at.x;
+    enemy->y = at.y;
+    g_objects.push_back(enemy.release());
+  }
+}
+
+void ShowInstructions() {
+  std::ostream& out = platform::ConsoleOut();
+  ClearScreen();
+  MoveCursor(30, 22);
+  SetForeground(8);
+  out << "Use ";
+  SetForeground(14);
+  out << "[SPACE]";
+  SetForeground(8);
+  out << " to fire";
+  MoveCursor(28, 23);
+  out << "Use ";
+  SetForeground(14);
+  out << "[ARROW KEYS]";
+  SetForeground(8);
+  out << " to move";
+  SetForeground(8);
+  MoveCursor(30, 20);
+  out << std::string(kBarCells, '\xB0');
+  MoveCursor(30, 20);
+  SetForeground(15);
+  for (int i = 0; i < kBarCells; ++i) {
+    out << '\xDB';
+    platform::Sleep(kBarStepMs);
+  }
+  // Keys pressed while the bar filled must not act in the first frame.
+  FlushInput();
+}
+
+}  // namespace
+
+void GameState::Enter() {
+  const Settings settings = ReadSettings();
+  std::string callSign = settings.callSign;
+  // A random call sign is drawn after every record read, up to the chosen one, so a given
+  // seed always names the pilot the same way. Without the chosen record no ship is built
+  // and the list keeps what it holds.
+  ReadShipFile([&](int number, const ShipRecord& record) {
+    if (settings.randomCallSign) callSign = RandomCallSign();
+    if (number != settings.shipIndex) return true;
+    LayOutOpening(BuildShip(settings.shipIndex, record, callSign));
+    return false;
+  });
+  ShowInstructions();
+}

@@ -1,0 +1,246 @@
+// The start of a game: the saved choices pick the ship and the pilot's name, the opening
+// layout replaces whatever was in the list, and the instruction screen lasts one second.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "console/console.h"
+#include "game/game_state.h"
+#include "game/settings_file.h"
+#include "game/ship_file.h"
+#include "objects/enemy.h"
+#include "objects/falcon.h"
+#include "objects/nemo.h"
+#include "objects/player.h"
+#include "objects/valkyrie.h"
+#include "platform/system.h"
+#include "platform/virtual_keys.h"
+#include "support/scoped_work_dir.h"
+#include "support/virtual_console_test.h"
+
+namespace {
+
+constexpr std::uint32_t kSeed = 4242;
+
+// The first `count` call signs the generator gives after seeding, and its next draw.
+struct Draws {
+  std::vector<std::string> callSigns;
+  int next;
+};
+Draws CallSignsAfterSeed(int count) {
+  platform::Srand(kSeed);
+  Draws draws;
+  for (int i = 0; i < count; ++i) draws.callSigns.emplace_back(RandomCallSign());
+  draws.next = platform::Rand();
+  return draws;
+}
+
+// The menu's ship file with `extra` more records of a plain ship appended.
+void WriteShipFileWithExtraRecords(int extra) {
+  WriteShipFile(0);
+  std::string bytes = ReadFileBytes("ships1.txt");
+  for (int i = 0; i < extra; ++i) bytes += "<o>\t5\t20\t9\t0\tSpare\n";
+  WriteFileBytes("ships1.txt", bytes);
+}
+
+}  // namespace
+
+class GameStartTest : public VirtualConsoleTest {
+ protected:
+  void SetUp() override {
+    VirtualConsoleTest::SetUp();
+    NewRun();
+  }
+  // A fresh state as at program start, with the constructor's placeholders in the list.
+  void NewRun() {
+    state_.reset();
+    state_ = std::make_unique<GameState>();
+  }
+  void TearDown() override {
+    state_.reset();
+    VirtualConsoleTest::TearDown();
+  }
+
+  // Enters the game with the generator seeded, as the menu leaves it after its write.
+  void Enter() {
+    platform::Srand(kSeed);
+    state_->Enter();
+  }
+
+  Player& Ship() { return *dynamic_cast<Player*>(g_objects.at(0)); }
+
+  // The list holds the ship and the five opening enemies, all taking part.
+  void ExpectOpeningLayout() {
+    ASSERT_EQ(g_objects.size(), 6u);
+    EXPECT_TRUE(g_objects[0]->alive);
+    EXPECT_EQ(g_objects[0]->timeStamp, 0);
+    const int positions[5][2] = {{10, 5}, {35, 5}, {70, 5}, {63, 10}, {15, 10}};
+    for (int slot = 1; slot <= 5; ++slot) {
+      const BaseObject& enemy = *g_objects[static_cast<std::size_t>(slot)];
+      EXPECT_EQ(typeid(enemy), typeid(Enemy)) << slot;
+      EXPECT_EQ(enemy.x, positions[slot - 1][0]) << slot;
+      EXPECT_EQ(enemy.y, positions[slot - 1][1]) << slot;
+      EXPECT_EQ(enemy.art, "/_\\\n\\ /") << slot;
+      EXPECT_TRUE(enemy.alive) << slot;
+      EXPECT_EQ(enemy.health, 200) << slot;
+    }
+  }
+
+  ScopedWorkDir dir_;
+  std::unique_ptr<GameState> state_;
+};
+
+TEST_F(GameStartTest, SavedChoicesPickTheShipAndThePilot) {
+  WriteShipFile(0);
+  SaveSettings(2, "Ace", false);
+  Enter();
+  ExpectOpeningLayout();
+  EXPECT_EQ(typeid(Ship()), typeid(Nemo));
+  EXPECT_EQ(Ship().name, "Ace");
+  EXPECT_EQ(Ship().x, 50);
+  EXPECT_EQ(Ship().y, 26);
+  EXPECT_EQ(Ship().art, " / \\\n<[^]>");
+  EXPECT_EQ(Ship().foreground, 11);
+}
+
+TEST_F(GameStartTest, RandomCallSignIsDrawnOncePerRecordRead) {
+  struct Case {
+    const char* settings;  // nullptr: no settings file
+    const std::type_info& ship;
+    int draws;  // call signs drawn: one per record up to the chosen one
+  };
+  const std::string thirty(30, 'x');
+  const std::string longSign = "2\n" + thirty + "\n0";
+  const Case cases[] = {
+      {"1\nAce\n1", typeid(Falcon), 2},
+      {nullptr, typeid(Valkyrie), 1},
+      // 29 characters are read, the flag read then fails and keeps its default: random.
+      {longSign.c_str(), typeid(Nemo), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings != nullptr ? c.settings : "(no settings file)");
+    std::filesystem::remove("Settings.txt");
+    if (c.settings != nullptr) WriteFileBytes("Settings.txt", c.settings);
+    WriteShipFile(0);
+    const Draws want = CallSignsAfterSeed(c.draws);
+    Enter();
+    ExpectOpeningLayout();
+    EXPECT_EQ(typeid(Ship()), c.ship);
+    EXPECT_EQ(Ship().name, want.callSigns.back());
+    EXPECT_NE(Ship().name, "Ace");
+    EXPECT_GE(Ship().name.size(), 3u);
+    EXPECT_LE(Ship().name.size(), 7u);
+  }
+}
+
+TEST_F(GameStartTest, IndexesBeyondTheMenusShips) {
+  // A fourth record in a hand-edited file flies a plain Player.
+  WriteShipFileWithExtraRecords(2);
+  SaveSettings(3, "Ace", false);
+  Enter();
+  ExpectOpeningLayout();
+  EXPECT_EQ(typeid(Ship()), typeid(Player));
+  EXPECT_EQ(Ship().name, "Ace");
+  EXPECT_EQ(Ship().art, "<o>");
+
+  // An index no record has builds nothing: every record is read (one call sign each) and
+  // the list keeps the placeholders of the state's constructor.
+  for (const int index : {-1, 7, 2147483647}) {
+    SCOPED_TRACE(index);
+    NewRun();
+    WriteShipFile(0);
+    SaveSettings(index, "Ace", true);
+    const Draws want = CallSignsAfterSeed(3);
+    Enter();
+    ASSERT_EQ(g_objects.size(), 6u);
+    EXPECT_EQ(Ship().name, "Rad McBad");
+    EXPECT_EQ(platform::Rand(), want.next);
+  }
+}
+
+TEST_F(GameStartTest, MissingOrBrokenShipFileKeepsThePlaceholders) {
+  for (const char* shipFile : {static_cast<const char*>(nullptr), "0\n3\n / \\\t10\tten\n"}) {
+    SCOPED_TRACE(shipFile != nullptr ? shipFile : "(no ship file)");
+    NewRun();
+    std::filesystem::remove("ships1.txt");
+    if (shipFile != nullptr) WriteFileBytes("ships1.txt", shipFile);
+    SaveSettings(0, "Ace", false);
+    Enter();
+    ASSERT_EQ(g_objects.size(), 6u);
+    EXPECT_EQ(typeid(Ship()), typeid(Player));
+    EXPECT_EQ(Ship().name, "Rad McBad");
+  }
+}
+
+TEST_F(GameStartTest, SecondGameStartsFromTheOpeningLayoutAlone) {
+  // What an earlier game may leave: fewer than six entries, or more (enemies and shots
+  // beyond slot 5), with its ship dead or still alive. The replaced objects are deleted.
+  struct Case {
+    const char* what;
+    std::size_t keep;   // entries of the first game's list kept
+    int extra;          // objects appended after them
+    bool shipAlive;
+  };
+  const Case cases[] = {
+      {"ship destroyed, one enemy left", 2, 0, false},
+      {"left with Escape, a crowded list", 6, 5, true},
+      {"only the ship", 1, 0, false},
+  };
+  WriteShipFile(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveSettings(0, "Ace", false);
+    Enter();
+    while (g_objects.size() > c.keep) {
+      delete g_objects.back();
+      g_objects.pop_back();
+    }
+    for (int i = 0; i < c.extra; ++i) g_objects.push_back(new Enemy(i, 30, "x", 2, 0));
+    g_objects[0]->alive = c.shipAlive;
+
+    SaveSettings(1, "Bo", false);
+    Enter();
+    ExpectOpeningLayout();
+    EXPECT_EQ(typeid(Ship()), typeid(Falcon));
+    EXPECT_EQ(Ship().name, "Bo");
+  }
+}
+
+TEST_F(GameStartTest, InstructionScreenLastsOneSecondAndSwallowsItsKeys) {
+  WriteShipFile(0);
+  SaveSettings(0, "Ace", false);
+  Platform().TapAt(400, platform::VK_SPACE);
+  Platform().TypeAt(600, "q");
+  int blocksAtHalfTime = -1;
+  Platform().CallAt(525, [&] {
+    blocksAtHalfTime = 0;
+    for (int x = 30; x < 50; ++x) blocksAtHalfTime += TextAt(x, 20, 1) == "█" ? 1 : 0;
+  });
+  const std::int64_t start = Platform().Now();
+  Enter();
+  EXPECT_EQ(Platform().Now() - start, 1000);
+  EXPECT_EQ(blocksAtHalfTime, 11);
+
+  EXPECT_EQ(TextAt(30, 22, 19), "Use [SPACE] to fire");
+  EXPECT_EQ(TextAt(28, 23, 24), "Use [ARROW KEYS] to move");
+  // Only foregrounds are set on this screen.
+  EXPECT_EQ(AttrAt(30, 22) & 0x0F, 0x08);
+  EXPECT_EQ(AttrAt(34, 22) & 0x0F, 0x0E);
+  EXPECT_EQ(AttrAt(41, 22) & 0x0F, 0x08);
+  EXPECT_EQ(AttrAt(28, 23) & 0x0F, 0x08);
+  EXPECT_EQ(AttrAt(32, 23) & 0x0F, 0x0E);
+  EXPECT_EQ(AttrAt(44, 23) & 0x0F, 0x08);
+  std::string bar;
+  for (int i = 0; i < 20; ++i) bar += "█";
+  EXPECT_EQ(TextAt(30, 20, 21), bar + " ");
+  EXPECT_EQ(AttrAt(30, 20) & 0x0F, 0x0F);
+  EXPECT_EQ(AttrAt(49, 20) & 0x0F, 0x0F);
+  // The ship drawn by its constructor is gone with the clear.
+  EXPECT_EQ(TextAt(10, 10, 5), "     ");
+
+  EXPECT_EQ(platform::GetAsyncKeyState(platform::VK_SPACE), 0);
+  EXPECT_FALSE(platform::KbHit());
+}
