@@ -1,4 +1,65 @@
-// The end of a game.
-#include "game/game_state.h"
+// The end of a game: the game is added to the score file and the top 20 are shown with this
+// game's entries highlighted, until a key is pressed.
+#include <cstring>
+#include <ostream>
+#include <vector>
 
-void GameState::Exit() { level = 1; }
+#include "console/console.h"
+#include "game/game_state.h"
+#include "menu/backdrop.h"
+#include "objects/player.h"
+#include "platform/system.h"
+#include "scores/score_file.h"
+
+namespace {
+
+constexpr std::size_t kShownRanks = 20;
+constexpr int kThisGameColour = 14;
+constexpr int kOtherGameColour = 8;
+
+bool SameGame(const ScoreRecord& a, const ScoreRecord& b) {
+  return a.score == b.score && std::strcmp(a.name, b.name) == 0;
+}
+
+}  // namespace
+
+void GameState::Exit() {
+  std::ostream& out = platform::ConsoleOut();
+  ClearScreen();
+  level = 1;
+  // Slot 0 always holds the player's ship; without one there is no game to record.
+  const Player* player = g_objects.empty() ? nullptr : dynamic_cast<const Player*>(g_objects[0]);
+  if (player == nullptr) return;
+
+  std::vector<ScoreRecord> list = LoadScores();
+  const ScoreRecord game = MakeScoreRecord(player->name, player->shipName, player->score, player->playTime);
+  list.push_back(game);
+  SortScores(list, ByScoreDescending);
+
+  DrawBackdrop();
+  SetForeground(15);
+  MoveCursor(37, 33);
+  out << "GAME OVER";
+  DrawFrame(8, 8, 63, 22, true);
+  SetForeground(7);
+  MoveCursor(14, 7);
+  out << "----------======= TOP 20 SCORES ============-----\n";
+  MoveCursor(11, 8);
+  out << "Name                     Ship          Score      Time";
+  for (std::size_t i = 0; i < list.size() && i < kShownRanks; ++i) {
+    const std::size_t rank = i + 1;
+    SetForeground(SameGame(list[i], game) ? kThisGameColour : kOtherGameColour);
+    MoveCursor(9, 8 + static_cast<int>(rank));
+    // Two blanks after ranks 10 to 20, three after 1 to 9: every name starts in column 14.
+    out << rank << (rank <= 9 ? ".   " : ".  ");
+    WriteScoreLine(out, list[i]);
+  }
+  out << '\n';
+  SetForeground(15);
+  SaveScores(list);
+  MoveCursor(25, 35);
+  // Keys held when the ship was lost must not answer the prompt.
+  FlushInput();
+  platform::Sleep(1000);
+  platform::SystemCommand("pause");
+}
