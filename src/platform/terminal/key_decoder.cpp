@@ -289,7 +289,9 @@ void KeyDecoder::KittyKey(std::string_view text, char final, std::int64_t nowMs)
     ch = CharFor(static_cast<char32_t>(typed));
   } else if ((mods & (kModCtrl | kModAlt | kModSuper)) == 0) {
     ch = DefaultChar(vk);
-    if (ch < 0 && final == 'u' && vk != VK_SHIFT && vk != VK_CONTROL) {
+    if (ch < 0 && code >= 57399 && code <= 57408) {
+      ch = '0' + (code - 57399);  // a keypad digit reported without its text
+    } else if (ch < 0 && final == 'u' && vk != VK_SHIFT && vk != VK_CONTROL) {
       const int shifted = params.Get(0, 1, -1);
       const int base = ((mods & kModShift) != 0 && shifted > 0) ? shifted : code;
       if (base < 57344 || base > 63743) ch = CharFor(static_cast<char32_t>(base));

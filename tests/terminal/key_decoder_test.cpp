@@ -1,0 +1,218 @@
+// The key decoder fed bytes: kitty reports, legacy sequences, split reads, timeouts, linger.
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/virtual_keys.h"
+
+namespace platform {
+
+std::ostream& operator<<(std::ostream& out, const KeyEvent& e) {
+  static const char* const kinds[] = {"Press", "Release", "Interrupt", "Suspend"};
+  return out << kinds[static_cast<int>(e.kind)] << "(vk 0x" << std::hex << e.vk << std::dec
+             << ", ch " << e.ch << ")";
+}
+
+namespace {
+
+using Events = std::vector<KeyEvent>;
+
+KeyEvent Press(int vk, int ch = -1) { return {KeyEvent::Kind::Press, vk, ch}; }
+KeyEvent Release(int vk) { return {KeyEvent::Kind::Release, vk, -1}; }
+const KeyEvent kInterrupt{KeyEvent::Kind::Interrupt, 0, -1};
+const KeyEvent kSuspend{KeyEvent::Kind::Suspend, 0, -1};
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  Events expected;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+Events Decode(bool kitty, const std::string& bytes) {
+  KeyDecoder decoder(kitty);
+  decoder.Feed(bytes, 0);
+  return decoder.TakeEvents();
+}
+
+class KittyReportTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(KittyReportTest, Decodes) { EXPECT_EQ(Decode(true, GetParam().bytes), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, KittyReportTest,
+    ::testing::Values(
+        Case{"letter", "\x1b[97;;97u", {Press('A', 'a')}},
+        Case{"shifted_letter_types_its_text", "\x1b[97;2;65u", {Press('A', 'A')}},
+        Case{"shifted_digit_types_its_text", "\x1b[49;2;33u", {Press('1', '!')}},
+        Case{"repeat", "\x1b[97;1:2;97u", {Press('A', 'a')}},
+        Case{"release_types_nothing", "\x1b[97;1:3u", {Release('A')}},
+        Case{"letter_without_text_field", "\x1b[119u", {Press('W', 'w')}},
+        Case{"space", "\x1b[32;;32u", {Press(VK_SPACE, ' ')}},
+        Case{"enter", "\x1b[13u\x1b[13;1:3u", {Press(VK_RETURN, '\n'), Release(VK_RETURN)}},
+        Case{"escape", "\x1b[27u", {Press(VK_ESCAPE, 0x1B)}},
+        Case{"backspace", "\x1b[127u", {Press(VK_BACK, 0x08)}},
+        Case{"arrow_press_repeat_release", "\x1b[A\x1b[1;1:2A\x1b[1;1:3A",
+             {Press(VK_UP), Press(VK_UP), Release(VK_UP)}},
+        Case{"left_arrow_with_shift", "\x1b[1;2D", {Press(VK_LEFT)}},
+        Case{"f1_letter_form", "\x1b[P", {Press(VK_F1)}},
+        Case{"f2_tilde_form", "\x1b[12~", {Press(VK_F2)}},
+        Case{"f3_letter_form", "\x1b[R\x1b[1;1:3R", {Press(VK_F3), Release(VK_F3)}},
+        Case{"f3_tilde_form", "\x1b[13~\x1b[13;1:3~", {Press(VK_F3), Release(VK_F3)}},
+        Case{"keypad_digit_numlock_on", "\x1b[57407;129;56u\x1b[57407;129:3u",
+             {Press(VK_NUMPAD8, '8'), Release(VK_NUMPAD8)}},
+        Case{"keypad_digit_without_text", "\x1b[57401u", {Press(VK_NUMPAD2, '2')}},
+        Case{"keypad_up_numlock_off", "\x1b[57419u", {Press(VK_NUMPAD8)}},
+        Case{"keypad_down", "\x1b[57420;1:3u", {Release(VK_NUMPAD2)}},
+        Case{"keypad_left", "\x1b[57417u", {Press(VK_NUMPAD4)}},
+        Case{"keypad_home", "\x1b[57423u", {Press(VK_NUMPAD7)}},
+        Case{"keypad_page_up", "\x1b[57421u", {Press(VK_NUMPAD9)}},
+        Case{"keypad_5_numlock_off", "\x1b[E\x1b[1;1:3E", {Press(VK_NUMPAD5), Release(VK_NUMPAD5)}},
+        Case{"caps_lock_bit_ignored", "\x1b[97;65;65u", {Press('A', 'A')}},
+        Case{"num_lock_bit_ignored_for_ctrl_c", "\x1b[99;133u", {kInterrupt}},
+        Case{"ctrl_c", "\x1b[99;5u", {kInterrupt}},
+        Case{"ctrl_c_release", "\x1b[99;5:3u", {Release('C')}},
+        Case{"ctrl_z", "\x1b[122;5u", {kSuspend}},
+        Case{"ctrl_letter_types_nothing", "\x1b[119;5u", {Press('W')}},
+        Case{"left_shift", "\x1b[57441;2u\x1b[57441;1:3u", {Press(VK_SHIFT), Release(VK_SHIFT)}},
+        Case{"non_ascii_text_in_code_page", "\x1b[233;;233u", {Press(VK_OEM_OTHER, 0x82)}},
+        Case{"unknown_functional_key", "\x1b[57376u", {}},
+        Case{"query_answers_are_no_keys", "\x1b[?27u\x1b[?62;22c", {}},
+        Case{"plain_byte_is_a_tap", "x", {Press('X', 'x'), Release('X')}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LegacySequenceTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LegacySequenceTest, Decodes) {
+  EXPECT_EQ(Decode(false, GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, LegacySequenceTest,
+    ::testing::Values(
+        Case{"lower_case", "w", {Press('W', 'w')}},
+        Case{"upper_case", "W", {Press('W', 'W')}},
+        Case{"digit", "7", {Press('7', '7')}},
+        Case{"punctuation", "!", {Press(VK_OEM_OTHER, '!')}},
+        Case{"carriage_return", "\r", {Press(VK_RETURN, '\n')}},
+        Case{"delete_is_backspace", "\x7f", {Press(VK_BACK, 0x08)}},
+        Case{"space", " ", {Press(VK_SPACE, ' ')}},
+        Case{"csi_arrows", "\x1b[A\x1b[B\x1b[C\x1b[D",
+             {Press(VK_UP), Press(VK_DOWN), Press(VK_RIGHT), Press(VK_LEFT)}},
+        Case{"ss3_arrows", "\x1bOA\x1bOD", {Press(VK_UP), Press(VK_LEFT)}},
+        Case{"modified_arrow", "\x1b[1;5C", {Press(VK_RIGHT)}},
+        Case{"ss3_function_keys", "\x1bOP\x1bOQ\x1bOR", {Press(VK_F1), Press(VK_F2), Press(VK_F3)}},
+        Case{"csi_function_keys", "\x1b[11~\x1b[12~\x1b[13~",
+             {Press(VK_F1), Press(VK_F2), Press(VK_F3)}},
+        Case{"application_keypad", "\x1bOp\x1bOt\x1bOy",
+             {Press(VK_NUMPAD0, '0'), Press(VK_NUMPAD4, '4'), Press(VK_NUMPAD9, '9')}},
+        Case{"keypad_5_without_numlock", "\x1bOE\x1b[E", {Press(VK_NUMPAD5), Press(VK_NUMPAD5)}},
+        Case{"keypad_enter", "\x1bOM", {Press(VK_RETURN, '\n')}},
+        Case{"utf8_letter_in_code_page", "\xc3\xa9", {Press(VK_OEM_OTHER, 0x82)}},
+        Case{"escape_then_letter_in_one_read", "\x1bq", {Press(VK_ESCAPE, 0x1B), Press('Q', 'q')}},
+        Case{"other_csi_ignored", "\x1b[2~\x1b[200~", {}},
+        Case{"control_bytes_ignored", "\x01\x02", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoderTest, SequencesSplitAcrossReadsAreJoined) {
+  struct Split {
+    bool kitty;
+    std::vector<std::string> parts;
+    Events expected;
+  };
+  const std::vector<Split> splits = {
+      {false, {"\x1b", "[A"}, {Press(VK_UP)}},
+      {false, {"\x1b[", "1;5", "C"}, {Press(VK_RIGHT)}},
+      {false, {"\x1bO", "R"}, {Press(VK_F3)}},
+      {false, {"\xc3", "\xa9"}, {Press(VK_OEM_OTHER, 0x82)}},
+      {true, {"\x1b[97;1", ":3u"}, {Release('A')}},
+      {true, {"\x1b[57399;129;4", "8u"}, {Press(VK_NUMPAD0, '0')}},
+  };
+  for (const Split& split : splits) {
+    KeyDecoder decoder(split.kitty);
+    std::int64_t now = 0;
+    std::string joined;
+    for (const std::string& part : split.parts) {
+      decoder.Feed(part, now);
+      decoder.Advance(now);
+      now += 20;  // each part comes in well inside the ESC timeout
+      joined += part;
+    }
+    EXPECT_EQ(decoder.TakeEvents(), split.expected) << testing::PrintToString(joined);
+  }
+}
+
+TEST(KeyDecoderTest, RestOfASequenceReadLateStillCompletesIt) {
+  // The game slept for a second between the two reads: the bytes belong together.
+  KeyDecoder decoder(false);
+  decoder.Feed("\x1b", 0);
+  decoder.Feed("[B", 1000);
+  EXPECT_EQ(decoder.TakeEvents(), Events{Press(VK_DOWN)});
+}
+
+TEST(KeyDecoderTest, LoneEscapeIsTheEscapeKeyAfter50Ms) {
+  KeyDecoder decoder(false);
+  decoder.Feed("\x1b", 100);
+  EXPECT_EQ(decoder.NextDeadline(), 150);
+  decoder.Advance(149);
+  EXPECT_TRUE(decoder.TakeEvents().empty());
+  decoder.Advance(150);
+  EXPECT_EQ(decoder.TakeEvents(), Events{Press(VK_ESCAPE, 0x1B)});
+}
+
+TEST(KeyDecoderTest, UnfinishedSequenceTimesOutWithoutSwallowingLaterKeys) {
+  KeyDecoder decoder(false);
+  decoder.Feed("\x1b[", 0);
+  decoder.Advance(50);
+  decoder.Feed("a", 60);
+  EXPECT_EQ(decoder.TakeEvents(),
+            (Events{Press(VK_ESCAPE, 0x1B), Press(VK_OEM_OTHER, '['), Press('A', 'a')}));
+}
+
+TEST(KeyDecoderTest, LegacyTapLingers150Ms) {
+  KeyDecoder decoder(false);
+  decoder.Feed("d", 1000);
+  EXPECT_EQ(decoder.TakeEvents(), Events{Press('D', 'd')});
+  EXPECT_EQ(decoder.NextDeadline(), 1150);
+  decoder.Advance(1149);
+  EXPECT_TRUE(decoder.TakeEvents().empty());
+  decoder.Advance(1150);
+  EXPECT_EQ(decoder.TakeEvents(), Events{Release('D')});
+  EXPECT_EQ(decoder.NextDeadline(), std::nullopt);
+}
+
+TEST(KeyDecoderTest, HeldKeyStaysDownThroughAutoRepeatAndLetsGoSoonAfter) {
+  KeyDecoder decoder(false);
+  decoder.Feed("d", 0);
+  decoder.Advance(150);  // the repeat delay is longer than the first linger
+  EXPECT_EQ(decoder.TakeEvents(), (Events{Press('D', 'd'), Release('D')}));
+  // Auto-repeat every 30 ms from 500 ms on: no release in between, and the key lets go
+  // 2.5 x 30 ms after the last repeat.
+  Events held;
+  for (std::int64_t t = 500; t <= 800; t += 30) {
+    decoder.Feed("d", t);
+    decoder.Advance(t + 29);
+    for (const KeyEvent& e : decoder.TakeEvents()) held.push_back(e);
+  }
+  EXPECT_EQ(held, Events(11, Press('D', 'd')));
+  decoder.Advance(800 + 74);
+  EXPECT_TRUE(decoder.TakeEvents().empty());
+  decoder.Advance(800 + 75);
+  EXPECT_EQ(decoder.TakeEvents(), Events{Release('D')});
+}
+
+TEST(KeyDecoderTest, KittyKeysWaitForTheirRealRelease) {
+  KeyDecoder decoder(true);
+  decoder.Feed("\x1b[100;;100u", 0);
+  decoder.Advance(10'000);
+  EXPECT_EQ(decoder.TakeEvents(), Events{Press('D', 'd')});
+  EXPECT_EQ(decoder.NextDeadline(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,326 @@
+// The real program in a pseudo-terminal, with libvterm as the terminal: start-up, keys,
+// exit, and the terminal left as it was found; and the command line.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vterm_screen.h"
+
+namespace {
+
+constexpr int kDeadlineMs = 30'000;  // generous: sanitizer builds on a busy machine
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The program on the slave side of a pty; the test plays the terminal on the master side.
+class PtyRun {
+ public:
+  PtyRun(platform::Coord size, bool kittyTerminal) : screen_(size.x, size.y), kitty_(kittyTerminal) {
+    char dirTemplate[] = "/tmp/varnholt-pty-XXXXXX";
+    dir_ = mkdtemp(dirTemplate);
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(size.x);
+    ws.ws_row = static_cast<unsigned short>(size.y);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+    tcgetattr(slave_, &before_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(master_);
+      login_tty(slave_);
+      if (chdir(dir_.c_str()) != 0) _exit(126);
+      setenv("TERM", "xterm-256color", 1);
+      unsetenv("COLORTERM");
+      execl(VARNHOLT_BINARY, "varnholt", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  ~PtyRun() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // Reads what the program wrote for up to `timeoutMs`, playing the terminal: the screen
+  // takes it in, and queries are answered (the kitty keyboard query only by a kitty one).
+  void Pump(int timeoutMs) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return;
+    char chunk[8192];
+    const ssize_t n = read(master_, chunk, sizeof chunk);
+    if (n <= 0) return;
+    transcript_.append(chunk, static_cast<std::size_t>(n));
+    for (std::size_t at = transcript_.find("\x1b[?u", scanned_); at != std::string::npos;
+         at = transcript_.find("\x1b[?u", at + 1)) {
+      if (kitty_) Send("\x1b[?0u");
+    }
+    scanned_ = transcript_.size() < 3 ? 0 : transcript_.size() - 3;
+    screen_.Feed(std::string_view(chunk, static_cast<std::size_t>(n)));
+    Send(screen_.TakeReplies());
+  }
+
+  bool WaitUntil(const std::function<bool()>& condition) {
+    const std::int64_t deadline = NowMs() + kDeadlineMs;
+    while (!condition()) {
+      if (NowMs() > deadline) return false;
+      Pump(50);
+    }
+    return true;
+  }
+  bool WaitForText(const std::string& text) {
+    return WaitUntil([&] { return screen_.Text().find(text) != std::string::npos; });
+  }
+
+  void Send(std::string_view bytes) {
+    if (!bytes.empty() && write(master_, bytes.data(), bytes.size()) < 0) ADD_FAILURE() << "write";
+  }
+
+  void Resize(platform::Coord size) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(size.x);
+    ws.ws_row = static_cast<unsigned short>(size.y);
+    screen_.Resize(size.x, size.y);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+
+  // Waits for the program to end, sending `keys` again every two seconds (a loading
+  // screen may swallow the first); returns the wait status, or -1 at the deadline.
+  int WaitExit(std::string_view keys = {}) {
+    const std::int64_t deadline = NowMs() + kDeadlineMs;
+    std::int64_t nextSend = 0;
+    while (NowMs() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        Pump(0);
+        for (int i = 0; i < 100 && Readable(); ++i) Pump(0);
+        return status;
+      }
+      if (!keys.empty() && NowMs() >= nextSend) {
+        Send(keys);
+        nextSend = NowMs() + 2000;
+      }
+      Pump(50);
+    }
+    return -1;
+  }
+
+  void ExpectTerminalRestored() {
+    EXPECT_FALSE(screen_.AltScreen()) << "the alternate screen is still on";
+    EXPECT_TRUE(screen_.CursorVisible()) << "the cursor is still hidden";
+    EXPECT_LT(transcript_.rfind("\x1b[?7l"), transcript_.rfind("\x1b[?7h")) << "auto-wrap off";
+    EXPECT_LT(transcript_.rfind("\x1b="), transcript_.rfind("\x1b>")) << "keypad mode on";
+    EXPECT_EQ(Count(transcript_, "\x1b[>27u"), Count(transcript_, "\x1b[<u"));
+    if (const std::size_t push = transcript_.rfind("\x1b[>27u"); push != std::string::npos) {
+      EXPECT_LT(push, transcript_.rfind("\x1b[<u"));
+      EXPECT_LT(transcript_.rfind("\x1b[<u"), transcript_.rfind("\x1b[?1049l"))
+          << "flags popped after leaving the alternate screen";
+    }
+    termios after{};
+    tcgetattr(slave_, &after);
+    EXPECT_EQ(after.c_iflag, before_.c_iflag);
+    EXPECT_EQ(after.c_oflag, before_.c_oflag);
+    EXPECT_EQ(after.c_cflag, before_.c_cflag);
+    EXPECT_EQ(after.c_lflag, before_.c_lflag);
+    for (std::size_t i = 0; i < NCCS; ++i) EXPECT_EQ(after.c_cc[i], before_.c_cc[i]) << "c_cc " << i;
+  }
+
+  pid_t Pid() const { return pid_; }
+  const std::string& Transcript() const { return transcript_; }
+  VtermScreen& Screen() { return screen_; }
+
+ private:
+  bool Readable() {
+    pollfd p{master_, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+  }
+
+  VtermScreen screen_;
+  bool kitty_;
+  std::string dir_;
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  termios before_{};
+  std::string transcript_;
+  std::size_t scanned_ = 0;
+};
+
+// The start-up demonstration ends in the pause prompt.
+constexpr char kPrompt[] = "Press";
+
+struct KeyForm {
+  const char* name;
+  bool kitty;
+  std::string key;     // any key, to pass the start-up prompt
+  std::string escape;  // the Escape key
+};
+
+class TerminalSessionTest : public ::testing::TestWithParam<KeyForm> {};
+
+TEST_P(TerminalSessionTest, StartsReactsQuitsWithEscapeAndRestoresTheTerminal) {
+  const KeyForm& form = GetParam();
+  PtyRun run({80, 40}, form.kitty);
+  ASSERT_TRUE(run.WaitForText(kPrompt)) << run.Screen().Text();
+  EXPECT_TRUE(run.Screen().AltScreen());
+  EXPECT_FALSE(run.Screen().CursorVisible());
+  EXPECT_EQ(run.Transcript().find("\x1b[>27u") != std::string::npos, form.kitty);
+
+  run.Send(form.key);
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Screen().Text().find(kPrompt) == std::string::npos; }))
+      << "the prompt stays after a key:\n" << run.Screen().Text();
+
+  const int status = run.WaitExit(form.escape);
+  ASSERT_NE(status, -1) << "still running after Escape:\n" << run.Screen().Text();
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  run.ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyForms, TerminalSessionTest,
+    ::testing::Values(KeyForm{"legacy", false, "x", "\x1b"},
+                      KeyForm{"kitty", true, "\x1b[120;;120u\x1b[120;1:3u", "\x1b[27u\x1b[27;1:3u"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalSignalTest, SigtermRestoresTheTerminalAndEndsBySigterm) {
+  PtyRun run({80, 40}, true);
+  ASSERT_TRUE(run.WaitForText(kPrompt)) << run.Screen().Text();
+  kill(run.Pid(), SIGTERM);
+  const int status = run.WaitExit();
+  ASSERT_NE(status, -1);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  run.ExpectTerminalRestored();
+}
+
+// A terminal under 80 x 40 gets a notice first; it goes away when the terminal grows or
+// at a key, and the start-up follows.
+TEST(SmallTerminalTest, NoticeGivesWayToGrowingOrAKey) {
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "by key" : "by resize");
+    PtyRun run({60, 24}, false);
+    ASSERT_TRUE(run.WaitForText("60 x 24")) << run.Screen().Text();
+    EXPECT_NE(run.Screen().Text().find("80 x 40"), std::string::npos);
+    if (byKey) {
+      run.Send("k");
+    } else {
+      run.Resize({80, 40});
+    }
+    ASSERT_TRUE(run.WaitForText(kPrompt)) << run.Screen().Text();
+    EXPECT_EQ(run.Screen().Text().find("60 x 24"), std::string::npos);
+    kill(run.Pid(), SIGTERM);
+    ASSERT_NE(run.WaitExit(), -1);
+    run.ExpectTerminalRestored();
+  }
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with standard input from /dev/null and both outputs in pipes.
+Outcome RunPiped(const std::vector<std::string>& args) {
+  int outPipe[2];
+  int errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>("varnholt")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(VARNHOLT_BINARY, argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  Outcome outcome;
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&outcome.out, &outcome.err};
+  int open = 2;
+  while (open > 0 && poll(fds, 2, kDeadlineMs) > 0) {
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char chunk[4096];
+      const ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
+      if (n > 0) {
+        sinks[i]->append(chunk, static_cast<std::size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  waitpid(pid, &outcome.status, 0);
+  return outcome;
+}
+
+TEST(CommandLineTest, HelpVersionAndBadArguments) {
+  const Outcome help = RunPiped({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: varnholt", 0), 0u);
+  EXPECT_NE(help.out.find("Esc quits"), std::string::npos);
+  EXPECT_NE(help.out.find("scores.bin"), std::string::npos);
+  EXPECT_NE(help.out.find("Input mode in this terminal: "), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  const Outcome version = RunPiped({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "varnholt " VARNHOLT_EXPECTED_VERSION "\n");
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--bogus"}, {"--help", "more"}, {"scores.bin"}}) {
+    const Outcome outcome = RunPiped(bad);
+    EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 2) << bad[0];
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err.rfind("Usage: varnholt", 0), 0u) << bad[0];
+  }
+}
+
+TEST(CommandLineTest, RefusesToRunWithoutATerminal) {
+  const Outcome outcome = RunPiped({});
+  EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "varnholt: standard input and output must be a terminal\n");
+}
+
+}  // namespace
