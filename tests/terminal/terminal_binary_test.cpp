@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -188,6 +189,8 @@ struct KeyForm {
   std::string key;     // any key, to pass the start-up prompt
   std::string escape;  // the Escape key
 };
+
+void PrintTo(const KeyForm& form, std::ostream* out) { *out << form.name; }
 
 class TerminalSessionTest : public ::testing::TestWithParam<KeyForm> {};
 
