@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <signal.h>
 
 namespace platform {
 
@@ -18,6 +19,26 @@ constexpr int kChunkSamples = 1024;
 
 // SDL's log would write to the terminal the game is drawing on.
 void DiscardLog(void*, int, SDL_LogPriority, const char*) {}
+
+// While alive, the calling thread blocks the terminal's signals; threads started
+// meanwhile (the mixer's, the sound server client's) inherit that, so the signals keep
+// reaching the game's thread, where they interrupt its waits.
+class TerminalSignalsBlocked {
+ public:
+  TerminalSignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH})
+      sigaddset(&set, sig);
+    pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~TerminalSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  TerminalSignalsBlocked(const TerminalSignalsBlocked&) = delete;
+  TerminalSignalsBlocked& operator=(const TerminalSignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 class SdlSound : public Sound {
  public:
@@ -66,6 +87,7 @@ class SdlSound : public Sound {
     SDL_LogSetOutputFunction(DiscardLog, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Varnholt");
+    const TerminalSignalsBlocked blocked;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudioDevice(kFrequency, kFormat, kChannels, kChunkSamples, nullptr,
                             SDL_AUDIO_ALLOW_ANY_CHANGE) != 0) {

@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "platform/input_mode.h"
-#include "platform/terminal/silent_sound.h"
+#include "platform/terminal/sdl_sound.h"
 
 namespace platform {
 namespace {
@@ -32,7 +32,7 @@ TerminalPlatform::TerminalPlatform(TtySession& tty, bool truecolor)
       presenter_(truecolor),
       terminalSize_(tty.Size()),
       startMs_(MonotonicMs()) {
-  sound_ = std::make_unique<SilentSound>();  // the sound backend: made on this line only
+  sound_ = MakeTerminalSound();  // the sound backend: made on this line only
   SetInputModeName(tty.KittyKeyboard() ? "kitty keyboard" : "legacy keys");
 }
 

@@ -1,0 +1,168 @@
+// The terminal backend's music through SDL2_mixer, observed with SDL's disk audio driver,
+// which writes the mixed samples to a file as fast as it can.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/terminal/sdl_sound.h"
+#include "wav_reader.h"
+
+namespace {
+
+using Samples = std::vector<std::int16_t>;
+
+constexpr std::uintmax_t kBytesPerSample = 2;
+// Samples the driver may have mixed but not yet written (its file buffer and one mixing
+// chunk in flight), so a size read from the file system may lag by this much.
+constexpr std::uintmax_t kLagSamples = 8192;
+// The length of the music's opening that identifies where it starts in the output.
+constexpr std::size_t kOpening = 2048;
+
+class SdlSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const WavFile wav = ReadWav(VARNHOLT_MUSIC_WAV);
+    ASSERT_EQ(wav.problem, "");
+    music_ = wav.samples;
+    ASSERT_GT(music_.size(), kOpening);
+    output_ = std::filesystem::temp_directory_path() /
+              ("varnholt_disk_audio_" + std::to_string(::getpid()) + ".raw");
+    UseDriver("disk");
+    ::setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+  }
+
+  void TearDown() override {
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    ::unsetenv("SDL_DISKAUDIODELAY");
+    std::filesystem::remove(output_);
+  }
+
+  static void UseDriver(const char* name) { ::setenv("SDL_AUDIODRIVER", name, 1); }
+
+  // Samples written to the output file so far (0 before the device is open).
+  std::uintmax_t Written() const {
+    struct stat info {};
+    return ::stat(output_.c_str(), &info) == 0
+               ? static_cast<std::uintmax_t>(info.st_size) / kBytesPerSample
+               : 0;
+  }
+
+  // Polls until the output holds `samples`; the deadline only guards against a hang.
+  bool WaitForOutput(std::uintmax_t samples) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Written() < samples) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  Samples Output() const { return ReadRawSamples(output_.string()); }
+
+  // The first position at or after `from` where the output holds the music's opening.
+  std::size_t FindStart(const Samples& out, std::size_t from) const {
+    for (std::size_t i = from; i + kOpening <= out.size(); ++i)
+      if (std::equal(music_.begin(), music_.begin() + kOpening, out.begin() + i)) return i;
+    return out.size();
+  }
+
+  // How many samples from `start` on repeat the music, looped, sample for sample.
+  std::size_t LoopedRun(const Samples& out, std::size_t start) const {
+    std::size_t i = start;
+    while (i < out.size() && out[i] == music_[(i - start) % music_.size()]) ++i;
+    return i - start;
+  }
+
+  Samples music_;
+  std::filesystem::path output_;
+};
+
+TEST_F(SdlSoundTest, PlaysTheFileLoopedUntilStopped) {
+  auto sound = platform::MakeTerminalSound();
+  sound->PlayLoop(VARNHOLT_MUSIC_WAV);
+  const std::uintmax_t atPlay = Written();
+  const std::uintmax_t loops = 5 * music_.size() / 2;
+  ASSERT_TRUE(WaitForOutput(atPlay + kLagSamples + loops));
+  sound->Stop();
+  const std::uintmax_t atStop = Written();
+  constexpr std::uintmax_t kSilence = 22050;
+  ASSERT_TRUE(WaitForOutput(atStop + kLagSamples + kSilence));
+  sound.reset();  // closes the device and flushes the output file
+
+  const Samples out = Output();
+  const std::size_t start = FindStart(out, 0);
+  ASSERT_LT(start, out.size()) << "the music's opening never appears in the output";
+  EXPECT_GE(LoopedRun(out, start), loops) << "the music does not loop bit for bit";
+  const auto tail = out.begin() + static_cast<std::ptrdiff_t>(atStop + kLagSamples);
+  EXPECT_TRUE(std::all_of(tail, out.end(), [](std::int16_t v) { return v == 0; }))
+      << "music goes on after Stop";
+}
+
+TEST_F(SdlSoundTest, EachStartBeginsTheMusicAgain) {
+  auto sound = platform::MakeTerminalSound();
+  sound->PlayLoop(VARNHOLT_MUSIC_WAV);
+  ASSERT_TRUE(WaitForOutput(Written() + kLagSamples + music_.size() / 4));
+  sound->PlayLoop(VARNHOLT_MUSIC_WAV);
+  ASSERT_TRUE(WaitForOutput(Written() + kLagSamples + music_.size()));
+  sound.reset();
+
+  const Samples out = Output();
+  const std::size_t first = FindStart(out, 0);
+  ASSERT_LT(first, out.size());
+  const std::size_t cut = first + LoopedRun(out, first);
+  ASSERT_LT(cut, out.size()) << "the second start did not interrupt the first";
+  const std::size_t second = FindStart(out, cut > kOpening ? cut - kOpening : 0);
+  ASSERT_LT(second, out.size()) << "no fresh start after the second PlayLoop";
+  EXPECT_LE(second, cut);
+  EXPECT_GE(LoopedRun(out, second), music_.size());
+}
+
+struct SilentCase {
+  const char* name;
+  const char* driver;
+  bool fileExists;
+};
+
+void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
+
+class SdlSoundSilenceTest : public SdlSoundTest,
+                            public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(SdlSoundSilenceTest, StaysSilentAndEveryCallReturns) {
+  UseDriver(GetParam().driver);
+  const std::string path =
+      GetParam().fileExists ? VARNHOLT_MUSIC_WAV : (output_.string() + ".missing.wav");
+  auto sound = platform::MakeTerminalSound();
+  EXPECT_NO_THROW({
+    sound->PlayLoop(path);
+    sound->Stop();
+    sound->Stop();
+    sound->PlayLoop(path);
+    sound->PlayLoop(path);
+  });
+  if (Written() > 0) {
+    ASSERT_TRUE(WaitForOutput(Written() + kLagSamples + 22050));
+  }
+  EXPECT_NO_THROW(sound.reset());
+  const Samples out = Output();
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t v) { return v == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SdlSoundSilenceTest,
+    ::testing::Values(SilentCase{"MissingFile", "disk", false},
+                      SilentCase{"NoAudioDevice", "nonexistent", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
