@@ -110,7 +110,7 @@ TEST_F(ProgramTest, StartUpShowsTheDemonstrationAndShutdownRestoresTheCursor) {
     EXPECT_EQ(TextAt(0, 2, 7), "1Press ");
   });
   Platform().TypeOnWait(" ");
-  Platform().TapAt(100, platform::VK_ESCAPE);
+  Platform().TapAt(1100, platform::VK_ESCAPE);  // after the menu's one-second loading bar
   EXPECT_EQ(RunProgram(Platform()), 0);
   EXPECT_EQ(Screen().Cursor(), (platform::Coord{24, 39}));
   EXPECT_TRUE(Screen().CursorVisible());
@@ -121,7 +121,7 @@ TEST_F(ProgramTest, StartUpShowsTheDemonstrationAndShutdownRestoresTheCursor) {
 TEST_F(ProgramTest, SmallLargestWindowShrinksTheWindowButNotTheBuffer) {
   UsePlatform({80, 40}, {70, 30});
   Platform().TypeOnWait(" ");
-  Platform().TapAt(100, platform::VK_ESCAPE);
+  Platform().TapAt(1100, platform::VK_ESCAPE);  // after the menu's one-second loading bar
   EXPECT_EQ(RunProgram(Platform()), 0);
   EXPECT_EQ(Screen().BufferSize(), (platform::Coord{80, 40}));
   EXPECT_EQ(Screen().Window(), (platform::WindowRect{0, 0, 69, 29}));

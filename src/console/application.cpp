@@ -3,15 +3,15 @@
 
 #include "console/base_state.h"
 #include "console/console.h"
-#include "console/stand_in_states.h"
 #include "console/starfield.h"
 #include "game/game_state.h"
+#include "menu/menu_state.h"
 #include "platform/system.h"
 
 Application::Application() {
   running = true;
   g_console->SetWrapAtEol(false);
-  g_states[0] = new StandInMenuState();
+  g_states[0] = new MenuState();
   g_states[1] = new GameState();
   g_currentState = nullptr;
   stars = ScatterStars();

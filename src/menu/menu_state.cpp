@@ -1,0 +1,113 @@
+// The menu state: panel highlight with a key latch, the loading screen on arrival.
+#include "menu/menu_state.h"
+
+#include <ostream>
+#include <string>
+
+#include "console/console.h"
+#include "game/ship_file.h"
+#include "menu/backdrop.h"
+#include "menu/menu_panels.h"
+#include "platform/system.h"
+#include "platform/virtual_keys.h"
+
+namespace {
+
+constexpr char kFullBlock = static_cast<char>(219);
+constexpr char kLightShade = static_cast<char>(176);
+constexpr int kLoadingCells = 20;
+
+bool Pressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
+
+}  // namespace
+
+bool MenuState::Input() {
+  // Each key is polled before the latch is looked at, as the rules are written: the poll
+  // also takes the key's press-since-last-poll.
+  if (Pressed(platform::VK_UP) && !keyHeld) {
+    selection = (selection == 0) ? itemCount - 1 : selection - 1;
+    keyHeld = true;
+    return true;
+  }
+  if (Pressed(platform::VK_DOWN) && !keyHeld) {
+    keyHeld = true;
+    selection = (selection + 1 == itemCount) ? 0 : selection + 1;
+    return true;
+  }
+  if (Pressed(platform::VK_ESCAPE)) return false;
+  if (Pressed(platform::VK_RETURN) && !keyHeld) {
+    SetForeground(highlightColour);
+    SetBackground(0);
+    DrawPressedMark(originX + 1, originY + 7 * selection + 3);
+    if (selection == kOptionsEntry) {
+      ShowOptions();
+      return true;
+    }
+    if (selection == kExitEntry) return false;
+    LaunchGame(selection);
+  }
+  return true;
+}
+
+void MenuState::Update(int) {
+  const bool up = Pressed(platform::VK_UP);
+  const bool down = Pressed(platform::VK_DOWN);
+  const bool enter = Pressed(platform::VK_RETURN);
+  if (!up && !down && !enter) keyHeld = false;
+}
+
+void MenuState::Render() {
+  ClearScreen();
+  SetForeground(highlightColour);
+  DrawBackdrop();
+  // In the colours the backdrop leaves (blue on black), on its bottom frame line.
+  MoveCursor(((WindowWidth() - 1) - 32) / 2, (WindowHeight() - 1) - 1);
+  platform::ConsoleOut() << " Use your UP/DOWN keys, hit enter ";
+
+  for (int i = 0; i < 3; ++i) {
+    const bool highlighted = (i == selection);
+    DrawShipPanel(i, originX, originY + 2 + 7 * i, highlighted ? highlightColour : dimColour,
+                  highlighted);
+  }
+  SetForeground(selection == kOptionsEntry ? highlightColour : dimColour);
+  DrawTextPanel(originX, originY + 24, "      OPTIONS     ");
+  SetForeground(selection == kExitEntry ? highlightColour : dimColour);
+  DrawTextPanel(originX, originY + 27, "       EXIT       ");
+}
+
+void MenuState::Enter() {
+  std::ostream& out = platform::ConsoleOut();
+  platform::SystemCommand("color 00");
+  WriteShipFile(selection);
+  ClearScreen();
+  DrawFrame(29, 19, 22, 3, false);
+
+  MoveCursor(30, 22);
+  SetForeground(8);
+  out << "Use ";
+  SetForeground(14);
+  out << "[ENTER]";
+  SetForeground(8);
+  out << " to Select";
+
+  MoveCursor(28, 23);
+  out << "Use ";
+  SetForeground(14);
+  out << "[ARROW KEYS]";
+  SetForeground(8);
+  out << " to move";
+  SetForeground(8);
+
+  MoveCursor(30, 20);
+  if (soundOn) platform::PlaySoundLoop(kMenuMusic);
+  out << std::string(kLoadingCells, kLightShade);
+
+  MoveCursor(30, 20);
+  SetForeground(15);
+  for (int i = 0; i < kLoadingCells; ++i) {
+    out << kFullBlock;
+    platform::Sleep(50);
+  }
+  ClearScreen();
+  FlushInput();
+}

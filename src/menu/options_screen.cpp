@@ -1,0 +1,207 @@
+// The options screen (high scores, sound switch, score-file check, help, back) and the help
+// screen it opens.
+#include <fstream>
+#include <ostream>
+
+#include "console/console.h"
+#include "menu/backdrop.h"
+#include "menu/menu_state.h"
+#include "platform/input_mode.h"
+#include "platform/system.h"
+#include "platform/virtual_keys.h"
+
+namespace {
+
+constexpr int kEntryCount = 5;
+constexpr int kHelpEntry = 3;
+constexpr int kEntryColumn = 52;
+
+struct OptionEntry {
+  int row;
+  const char* plain;
+  const char* highlighted;
+};
+constexpr OptionEntry kEntries[kEntryCount] = {
+    {10, " HighScores ", "<HighScores>"},
+    {12, " Sound ", "<Sound>"},
+    {14, " Reset High Scores ", "<Reset High Scores> "},
+    {16, " Readme/Help ", "<Readme/Help>"},
+    {20, " Back ", "<Back> "},
+};
+
+bool Pressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
+
+const char* SoundValue(bool soundOn) { return soundOn ? " ON  " : " OFF  "; }
+
+void DrawEntries(int optionIndex, bool soundOn) {
+  std::ostream& out = platform::ConsoleOut();
+  for (int i = 0; i < kEntryCount; ++i) {
+    MoveCursor(kEntryColumn, kEntries[i].row);
+    if (i == optionIndex) {
+      // The highlighted sound entry leaves the value drawn before it on screen.
+      SetForeground(14);
+      out << kEntries[i].highlighted;
+    } else {
+      SetForeground(8);
+      out << kEntries[i].plain;
+      if (i == 1) {
+        SetForeground(11);
+        out << SoundValue(soundOn);
+      }
+    }
+  }
+}
+
+void DrawOptionsScreen(int optionIndex, bool soundOn) {
+  std::ostream& out = platform::ConsoleOut();
+  SetForeground(8);
+  DrawFrame(0, 0, 80, 39, true);
+  MoveCursor(52, 8);
+  out << "Options";
+  MoveCursor(22, 39);
+  out << "Use your UP/DOWN keys, hit enter ";
+  MoveCursor(25, 37);
+  out << "Press [i] for info";
+  DrawEntries(optionIndex, soundOn);
+}
+
+void SwitchSound(bool soundOn) {
+  std::ostream& out = platform::ConsoleOut();
+  FlushInput();
+  MoveCursor(kEntryColumn, 12);
+  SetForeground(4);
+  out << " Sound ";
+  SetForeground(11);
+  out << SoundValue(soundOn);
+  if (soundOn) {
+    platform::PlaySoundLoop(kMenuMusic);
+  } else {
+    platform::StopSound();
+  }
+  platform::Sleep(50);
+}
+
+// Looks at the score file and waits for a key; the file is only read, never changed.
+void CheckScoreFile() {
+  platform::ConsoleOut() << "reading from file \n";
+  std::ifstream scores("scores.bin", std::ios::binary);
+  if (!scores) return;
+  platform::SystemCommand("pause");
+  scores.seekg(0, std::ios::end);
+  scores.clear();
+}
+
+void ShowHelp() {
+  std::ostream& out = platform::ConsoleOut();
+  ClearScreen();
+  MoveCursor(3, 10);
+  SetForeground(8);
+  out << "Hi, Welcome to Varnholt";
+  MoveCursor(3, 12);
+  SetForeground(15);
+  out << "Controls :";
+  MoveCursor(3, 14);
+  SetForeground(7);
+  out << "Use the [arrows] and [SPACE],\n"
+         "The game will advance once all the enemies are dead.\n\n\n";
+  // Below the controls text with one empty row between, so every line stays readable.
+  MoveCursor(3, 17);
+  SetForeground(7);
+  out << "In-game cheats are activated with the F1, F2, F3 keys.\n";
+  MoveCursor(3, 18);
+  out << "Varnholt, made by its developers.\n";
+  MoveCursor(3, 19);
+  out << "Keyboard input: " << platform::InputModeName() << "\n\n\n";
+  platform::SystemCommand("pause");
+  ClearScreen();
+  DrawBackdrop();
+}
+
+}  // namespace
+
+void MenuState::ShowOptions() {
+  int optionIndex = 0;
+  keyHeld = false;
+  bool optionsOpen = true;
+  ClearScreen();
+  DrawBackdrop();
+
+  while (optionsOpen) {
+    LockWindowUpdate(g_consoleWindow);
+    FlushInput();
+    DrawOptionsScreen(optionIndex, soundOn);
+    LockWindowUpdate(nullptr);
+
+    // Polls until a key moves, leaves or acts; each rule polls its key before it looks
+    // at the latch.
+    bool act = false;
+    for (;; platform::Sleep(1)) {
+      if (Pressed(platform::VK_UP) && !keyHeld) {
+        optionIndex = (optionIndex == 0) ? kEntryCount - 1 : optionIndex - 1;
+        keyHeld = true;
+        break;
+      }
+      if (Pressed(platform::VK_DOWN) && !keyHeld) {
+        keyHeld = true;
+        optionIndex = (optionIndex + 1 == kEntryCount) ? 0 : optionIndex + 1;
+        break;
+      }
+      if (Pressed(platform::VK_ESCAPE) && !keyHeld) {
+        optionsOpen = false;
+        keyHeld = true;
+        break;
+      }
+      if (Pressed('I') && !keyHeld) {
+        // I highlights the help entry; held on to the next poll, it opens it.
+        optionIndex = kHelpEntry;
+        keyHeld = true;
+        break;
+      }
+      if (Pressed(platform::VK_RETURN) && !keyHeld) {
+        keyHeld = true;
+        act = true;
+        break;
+      }
+      if (Pressed('I')) {
+        act = true;
+        break;
+      }
+      const bool enter = Pressed(platform::VK_RETURN);
+      const bool up = Pressed(platform::VK_UP);
+      const bool down = Pressed(platform::VK_DOWN);
+      if (!enter && !up && !down) keyHeld = false;
+    }
+    if (!act) continue;
+
+    switch (optionIndex) {
+      case 0:
+        FlushInput();
+        platform::Sleep(50);
+        ShowHighScores();
+        DrawBackdrop();
+        break;
+      case 1:
+        soundOn = !soundOn;
+        SwitchSound(soundOn);
+        break;
+      case 2:
+        CheckScoreFile();
+        break;
+      case kHelpEntry:
+        ShowHelp();
+        break;
+      default:
+        optionsOpen = false;
+        ClearScreen();
+        DrawBackdrop();
+        FlushInput();
+        break;
+    }
+  }
+
+  platform::Sleep(100);
+  FlushInput();
+  selection = kOptionsEntry;
+  keyHeld = false;
+  ClearScreen();
+}

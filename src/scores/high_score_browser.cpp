@@ -1,0 +1,220 @@
+// The high-score browser: the top 20 of scores.bin in four orders, and the text export.
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "menu/line_input.h"
+#include "menu/menu_state.h"
+#include "platform/system.h"
+#include "platform/virtual_keys.h"
+#include "scores/score_export.h"
+#include "scores/score_file.h"
+
+namespace {
+
+constexpr int kItemCount = 5;
+constexpr int kItemRow = 35;
+constexpr int kEventsPerCycle = 5;
+constexpr std::size_t kTableRows = 20;
+
+struct BrowserItem {
+  int column;
+  const char* selected;
+  const char* plain;
+};
+// Item 0 leaves the browser; items 1 to 4 are the ScoreOrder of the same number.
+constexpr BrowserItem kItems[kItemCount] = {
+    {7, "<BACK> ", " BACK "},
+    {22, "<Scores 9-1>", " Scores 9-1 "},
+    {37, "<Scores 1-9>", " Scores 1-9 "},
+    {52, "<Name A-Z>", " Name A-Z "},
+    {67, "<Name Z-A>", " Name Z-A "},
+};
+
+bool Pressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
+
+// One run of the browser; `selection` and `keyHeld` are the menu's own.
+class Browser {
+ public:
+  explicit Browser(MenuState& menu) : menu_(menu) {}
+
+  void Run() {
+    ClearScreen();
+    platform::Sleep(150);
+    list_ = LoadScores();
+    menu_.selection = 1;
+    menu_.keyHeld = true;
+    while (running_) {
+      DrawCycle();
+    }
+    ClearScreen();
+    FlushInput();
+    platform::Sleep(100);
+  }
+
+ private:
+  // The frame and help lines, then five events, each after the items are redrawn.
+  void DrawCycle() {
+    std::ostream& out = platform::ConsoleOut();
+    LockWindowUpdate(nullptr);
+    FlushInput();
+    SetForeground(8);
+    DrawFrame(0, 0, 80, 39, false);
+    MoveCursor(24, 31);
+    out << "total of " << list_.size() << " scores, showing top 20";
+    MoveCursor(24, 33);
+    out << "Press S to save to text file";
+    MoveCursor(22, 39);
+    out << "Use your LEFT/RIGHT keys, hit enter ";
+    for (int i = 0; i < kEventsPerCycle; ++i) {
+      DrawItems();
+      if (running_) WaitForEvent();
+    }
+  }
+
+  void DrawItems() const {
+    std::ostream& out = platform::ConsoleOut();
+    for (int k = 0; k < kItemCount; ++k) {
+      MoveCursor(kItems[k].column, kItemRow);
+      if (k == menu_.selection) {
+        SetForeground(14);
+        out << kItems[k].selected;
+      } else {
+        SetForeground(k != 0 && k == orderApplied_ ? 6 : 8);
+        out << kItems[k].plain;
+      }
+    }
+  }
+
+  // Polls until one key acts; the first pass acts as if Enter had been pressed.
+  void WaitForEvent() {
+    for (;; platform::Sleep(1)) {
+      if (Pressed('S') && !menu_.keyHeld) {
+        Export();
+        return;
+      }
+      if (Pressed(platform::VK_LEFT) && !menu_.keyHeld) {
+        menu_.selection = (menu_.selection == 0) ? kItemCount - 1 : menu_.selection - 1;
+        menu_.keyHeld = true;
+        return;
+      }
+      if (Pressed(platform::VK_RIGHT) && !menu_.keyHeld) {
+        menu_.selection = (menu_.selection + 1 == kItemCount) ? 0 : menu_.selection + 1;
+        menu_.keyHeld = true;
+        return;
+      }
+      if (Pressed(platform::VK_ESCAPE) && !menu_.keyHeld) {
+        menu_.keyHeld = true;
+        Leave();
+        menu_.selection = 0;
+        return;
+      }
+      if (Pressed('I') && !menu_.keyHeld) {
+        Leave();
+        menu_.keyHeld = true;
+        return;
+      }
+      if ((Pressed(platform::VK_RETURN) && !menu_.keyHeld) || firstPass_) {
+        menu_.keyHeld = true;
+        firstPass_ = false;
+        Activate();
+        return;
+      }
+      // S, ESC and I do not hold the latch.
+      const bool enter = Pressed(platform::VK_RETURN);
+      const bool left = Pressed(platform::VK_LEFT);
+      const bool right = Pressed(platform::VK_RIGHT);
+      if (!enter && !left && !right) menu_.keyHeld = false;
+    }
+  }
+
+  void Leave() {
+    running_ = false;
+    ClearScreen();
+    FlushInput();
+  }
+
+  void Activate() {
+    if (menu_.selection == 0) {
+      Leave();
+      menu_.selection = 0;
+      return;
+    }
+    ApplyOrder(menu_.selection);
+    ShowTable();
+  }
+
+  void ApplyOrder(int order) {
+    orderApplied_ = order;
+    SortScores(list_, order);
+  }
+
+  // Printed over the previous table; every table has the same rows, so none of it remains.
+  void ShowTable() const {
+    std::ostream& out = platform::ConsoleOut();
+    MoveCursor(9, 5);
+    SetForeground(7);
+    out << "-----------------=========== SCORES  ============-------------\n";
+    out << "          Name                     Ship          Score      Time";
+    const std::size_t rows = std::min(kTableRows, list_.size());
+    for (std::size_t i = 0; i < rows; ++i) {
+      SetForeground(8);
+      MoveCursor(6, 9 + static_cast<int>(i));
+      out << i + 1 << (i + 1 <= 9 ? ".   " : ".  ");
+      WriteScoreLine(out, list_[i]);
+      out << "  ";
+    }
+  }
+
+  void Export() {
+    std::ostream& out = platform::ConsoleOut();
+    std::istream& in = platform::ConsoleIn();
+    ClearScreen();
+    FlushInput();
+    MoveCursor(10, 20);
+    SetForeground(8);
+    out << "How many records would you like to save? (0 - " << list_.size() << ") :";
+    SetForeground(14);
+    const int count = ReadInputNumber(in);
+    MoveCursor(10, 21);
+    SetForeground(8);
+    out << "File name to use _______________.txt";
+    DiscardInputLine(in);
+    SetForeground(14);
+    MoveCursor(27, 21);
+    const std::string typed = ReadInputLine(in);
+    menu_.keyHeld = true;
+    firstPass_ = false;
+
+    if (menu_.selection == 0) {
+      Leave();
+      menu_.selection = 0;
+      return;
+    }
+    ApplyOrder(menu_.selection);
+    MoveCursor(9, 5);
+    SetForeground(7);
+    const std::string fileName = typed + ".txt";
+    if (!IsPlainFileName(typed)) {
+      out << "\n\n" << fileName << " was not written: a file name must not contain / \\ or :\n\n\n ";
+    } else if (ExportScores(fileName, list_, count, out)) {
+      out << "\n\nrecord written\n\n\n ";
+    } else {
+      out << "\n\ncould not write " << fileName << "\n\n\n ";
+    }
+    platform::SystemCommand("pause");
+    ClearScreen();
+  }
+
+  MenuState& menu_;
+  std::vector<ScoreRecord> list_;
+  bool running_ = true;
+  bool firstPass_ = true;
+  int orderApplied_ = 1;
+};
+
+}  // namespace
+
+void MenuState::ShowHighScores() { Browser(*this).Run(); }
