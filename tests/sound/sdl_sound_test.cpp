@@ -58,12 +58,13 @@ class SdlSoundTest : public ::testing::Test {
                : 0;
   }
 
-  // Polls until the output holds `samples`; the deadline only guards against a hang.
+  // Polls until the output holds `samples`: the disk driver writes as fast as it can, so
+  // this takes a fraction of a second; the deadline only guards against a hang.
   bool WaitForOutput(std::uintmax_t samples) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (Written() < samples) {
       if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::yield();
     }
     return true;
   }
