@@ -55,8 +55,8 @@ class HighScoreBrowserTest : public VirtualConsoleTest {
   void Check(std::function<void()> check) { Platform().CallAt(Step(), std::move(check)); }
   // An export: S, then the count and the file name typed at their prompts; `atPause` runs
   // while the closing prompt waits, which a key then ends.
-  void Export(const std::string& count, const std::string& name,
-              std::function<void()> atPause = [] {}) {
+  void Export(
+      const std::string& count, const std::string& name, std::function<void()> atPause = [] {}) {
     Tap('S');
     Platform().TypeAt(Step(), count + "\n");
     Platform().TypeAt(Step(), name + "\n");
@@ -254,10 +254,8 @@ TEST_F(HighScoreBrowserTest, ExportThatIsNotWrittenSaysSoNamingTheFile) {
   const std::string refused = " was not written: a file name must not contain / \\ or :";
   const Case cases[] = {
       {"blocked", "could not write blocked.txt"},  // a directory of that name is in the way
-      {"../up", "../up.txt" + refused},
-      {"sub/inner", "sub/inner.txt" + refused},
-      {"sub\\inner", "sub\\inner.txt" + refused},
-      {"c:up", "c:up.txt" + refused},
+      {"../up", "../up.txt" + refused},           {"sub/inner", "sub/inner.txt" + refused},
+      {"sub\\inner", "sub\\inner.txt" + refused}, {"c:up", "c:up.txt" + refused},
   };
   fs::create_directory("blocked.txt");
   fs::create_directory("sub");
