@@ -81,12 +81,19 @@ void SwitchSound(bool soundOn) {
   platform::Sleep(50);
 }
 
+// The command interpreter's key prompt. The Enter press that chose the entry is still in
+// the keyboard buffer and would answer the prompt at once, so the buffer is drained first.
+void WaitForKey() {
+  FlushInput();
+  platform::SystemCommand("pause");
+}
+
 // Looks at the score file and waits for a key; the file is only read, never changed.
 void CheckScoreFile() {
   platform::ConsoleOut() << "reading from file \n";
   std::ifstream scores("scores.bin", std::ios::binary);
   if (!scores) return;
-  platform::SystemCommand("pause");
+  WaitForKey();
   scores.seekg(0, std::ios::end);
   scores.clear();
 }
@@ -112,7 +119,7 @@ void ShowHelp() {
   out << "Varnholt, made by its developers.\n";
   MoveCursor(3, 19);
   out << "Keyboard input: " << platform::InputModeName() << "\n\n\n";
-  platform::SystemCommand("pause");
+  WaitForKey();
   ClearScreen();
   DrawBackdrop();
 }

@@ -1,0 +1,298 @@
+// The options screen: its entries and key latch, the sound switch, the score-file check,
+// the two ways out, and the help screen.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "menu/menu_state.h"
+#include "platform/system.h"
+#include "platform/virtual_keys.h"
+#include "support/scoped_work_dir.h"
+#include "support/virtual_console_test.h"
+
+namespace {
+
+constexpr int kEntryRows[5] = {10, 12, 14, 16, 20};
+const std::string kPlay = std::string("play ") + kMenuMusic;
+
+std::string Foregrounds(const platform::ConsoleModel& screen, int x, int y, int length) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (int i = 0; i < length; ++i) out += kHex[screen.At(x + i, y).attr & 0x0F];
+  return out;
+}
+
+}  // namespace
+
+class OptionsScreenTest : public VirtualConsoleTest {
+ protected:
+  void SetUp() override {
+    VirtualConsoleTest::SetUp();
+    Screen().SetWrapAtEol(false);
+  }
+  // A new platform and menu for the next case of a table.
+  void Fresh() {
+    UsePlatform({80, 40}, {80, 40});
+    Screen().SetWrapAtEol(false);
+    menu = MenuState();
+    highlights.clear();
+  }
+
+  // The entry drawn highlighted (a yellow '<' at column 52), -1 for none, -2 for several.
+  int Highlighted() {
+    int found = -1;
+    for (int i = 0; i < 5; ++i) {
+      if (TextAt(52, kEntryRows[i], 1) == "<" && (AttrAt(52, kEntryRows[i]) & 0x0F) == 0x0E) {
+        if (found != -1) return -2;
+        found = i;
+      }
+    }
+    return found;
+  }
+  void NoteHighlightAt(std::int64_t ms) {
+    Platform().CallAt(ms, [this] { highlights.push_back(Highlighted()); });
+  }
+  bool HelpShown() { return TextAt(3, 10, 23) == "Hi, Welcome to Varnholt"; }
+
+  ScopedWorkDir dir_;
+  MenuState menu;
+  std::vector<int> highlights;
+};
+
+TEST_F(OptionsScreenTest, ArrowsWrapAroundAndEachPressMovesOnce) {
+  struct Step {
+    int vk;
+    int expected;
+    const char* text;
+  };
+  const Step steps[] = {
+      {platform::VK_UP, 4, "<Back> "},         {platform::VK_DOWN, 0, "<HighScores>"},
+      {platform::VK_DOWN, 1, "<Sound>"},       {platform::VK_DOWN, 2, "<Reset High Scores> "},
+      {platform::VK_DOWN, 3, "<Readme/Help>"}, {platform::VK_DOWN, 4, "<Back> "},
+      {platform::VK_DOWN, 0, "<HighScores>"},  {platform::VK_UP, 4, "<Back> "},
+  };
+  std::vector<std::string> texts, expectedTexts;
+  std::vector<int> expected;
+  std::int64_t at = 10;
+  for (const Step& step : steps) {
+    Platform().TapAt(at, step.vk);
+    Platform().CallAt(at + 5, [this, &texts, &step] {
+      const int i = Highlighted();
+      highlights.push_back(i);
+      texts.push_back(i >= 0 ? TextAt(52, kEntryRows[i], static_cast<int>(std::strlen(step.text))) : "");
+    });
+    expected.push_back(step.expected);
+    expectedTexts.push_back(step.text);
+    at += 10;
+  }
+  Platform().TapAt(at, platform::VK_ESCAPE);
+  menu.ShowOptions();
+  EXPECT_EQ(highlights, expected);
+  EXPECT_EQ(texts, expectedTexts);
+}
+
+TEST_F(OptionsScreenTest, OptionsScreen) {
+  std::string dump;
+  Platform().CallAt(5, [&] { dump = Screen().Dump(); });
+  Platform().TapAt(10, platform::VK_ESCAPE);
+  menu.ShowOptions();
+  ExpectGoldenScreen("options", dump);
+}
+
+TEST_F(OptionsScreenTest, OnePressOfIOpensHelpFromEveryEntry) {
+  for (int start = 0; start < 5; ++start) {
+    SCOPED_TRACE("from entry " + std::to_string(start));
+    Fresh();
+    for (int k = 0; k < start; ++k) Platform().TapAt(10 + 10 * k, platform::VK_DOWN);
+    NoteHighlightAt(90);
+    Platform().KeyDownAt(100, 'I');
+    Platform().KeyUpAt(105, 'I');  // released while the help screen waits
+    bool helpShown = false;
+    Platform().CallAt(150, [&] { helpShown = HelpShown(); });
+    Platform().TapAt(200, platform::VK_SPACE);  // the help screen's key
+    NoteHighlightAt(250);
+    Platform().TapAt(300, platform::VK_ESCAPE);
+    menu.ShowOptions();
+
+    EXPECT_EQ(highlights, (std::vector<int>{start, 3}));
+    EXPECT_TRUE(helpShown);
+    EXPECT_EQ(Platform().Now(), 300 + 100);
+  }
+}
+
+TEST_F(OptionsScreenTest, LatchOpensOnlyWhenUpDownAndEnterAreAllUp) {
+  Platform().KeyDownAt(10, platform::VK_DOWN);     // to Sound, held
+  Platform().KeyDownAt(20, platform::VK_RETURN);   // latched: the sound stays on
+  Platform().KeyDownAt(25, platform::VK_UP);       // latched: no move
+  Platform().KeyUpAt(30, platform::VK_DOWN);
+  NoteHighlightAt(35);
+  Platform().KeyUpAt(40, platform::VK_UP);
+  NoteHighlightAt(45);
+  Platform().KeyUpAt(50, platform::VK_RETURN);
+  Platform().TapAt(60, platform::VK_DOWN);
+  NoteHighlightAt(65);
+  Platform().TapAt(100, platform::VK_ESCAPE);
+  menu.ShowOptions();
+
+  EXPECT_EQ(highlights, (std::vector<int>{1, 1, 2}));
+  EXPECT_TRUE(menu.soundOn);
+  EXPECT_TRUE(Platform().Recorder().calls.empty());
+}
+
+TEST_F(OptionsScreenTest, EscapeLeavesAtOnceAndBackClearsFirst) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::int64_t, int>> taps;
+    bool holdDownUntil60;  // DOWN held from 10 to 60 with ESC held from 20
+    std::int64_t lookAt;   // during the last 100 ms before returning
+    bool optionsStillDrawn;
+    std::int64_t returnsAt;
+  };
+  const Case cases[] = {
+      {"ESC", {{10, platform::VK_ESCAPE}}, false, 60, true, 110},
+      {"Back", {{10, platform::VK_UP}, {30, platform::VK_RETURN}}, false, 80, false, 130},
+      {"ESC held while latched", {}, true, 100, true, 161},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    menu.keyHeld = true;
+    menu.selection = 1;
+    for (const auto& [at, vk] : c.taps) Platform().TapAt(at, vk);
+    if (c.holdDownUntil60) {
+      Platform().KeyDownAt(10, platform::VK_DOWN);
+      Platform().KeyDownAt(20, platform::VK_ESCAPE);
+      NoteHighlightAt(50);  // ESC does not act while DOWN holds the latch
+      Platform().KeyUpAt(60, platform::VK_DOWN);
+      Platform().KeyUpAt(300, platform::VK_ESCAPE);
+    }
+    bool optionsDrawn = false, backdropDrawn = false;
+    Platform().CallAt(c.lookAt, [&] {
+      optionsDrawn = TextAt(52, 8, 7) == "Options";
+      backdropDrawn = Screen().RowText(0) != std::string(80, ' ');
+    });
+    menu.ShowOptions();
+
+    EXPECT_EQ(Platform().Now(), c.returnsAt);
+    EXPECT_EQ(optionsDrawn, c.optionsStillDrawn);
+    EXPECT_TRUE(backdropDrawn);
+    if (c.holdDownUntil60) {
+      EXPECT_EQ(highlights, std::vector<int>{1});
+    }
+    EXPECT_EQ(menu.selection, 3);
+    EXPECT_FALSE(menu.keyHeld);
+    for (int row = 0; row < 40; ++row) EXPECT_EQ(Screen().RowText(row), std::string(80, ' ')) << row;
+    EXPECT_FALSE(platform::KbHit());
+  }
+}
+
+TEST_F(OptionsScreenTest, SoundToggledTwiceStopsThenRestartsTheMusic) {
+  Platform().TapAt(10, platform::VK_DOWN);
+  Platform().TapAt(30, platform::VK_RETURN);
+  std::vector<std::string> seen;
+  auto look = [&](std::int64_t at) {
+    Platform().CallAt(at, [&] {
+      seen.push_back(TextAt(52, 12, 13) + "|" + Foregrounds(Screen(), 52, 12, 13));
+    });
+  };
+  look(40);  // during the toggle's pause
+  look(90);  // redrawn
+  Platform().TapAt(100, platform::VK_RETURN);
+  look(110);
+  Platform().TapAt(200, platform::VK_ESCAPE);
+  bool onAfterFirst = true;
+  Platform().CallAt(60, [&] { onAfterFirst = menu.soundOn; });
+  menu.ShowOptions();
+
+  EXPECT_FALSE(onAfterFirst);
+  EXPECT_TRUE(menu.soundOn);
+  EXPECT_EQ(Platform().Recorder().calls, (std::vector<std::string>{"stop", kPlay}));
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      " Sound  OFF  |4444444BBBBBB",
+                      "<Sound> OFF  |EEEEEEEBBBBBB",
+                      " Sound  ON   |4444444BBBBBB",
+                  }));
+}
+
+TEST_F(OptionsScreenTest, ScoreFileCheckReadsButNeverChangesTheFile) {
+  std::string records;
+  for (int i = 0; i < 104; ++i) records += static_cast<char>(i * 7);
+  for (const bool haveFile : {true, false}) {
+    SCOPED_TRACE(haveFile ? "with scores.bin" : "without scores.bin");
+    Fresh();
+    std::filesystem::remove("scores.bin");
+    if (haveFile) WriteFileBytes("scores.bin", records);
+    Platform().TapAt(10, platform::VK_DOWN);
+    Platform().TapAt(20, platform::VK_DOWN);
+    Platform().TapAt(30, platform::VK_RETURN);
+    std::string message, prompt;
+    Platform().CallAt(50, [&] {
+      message = TextAt(58, 20, 18);
+      prompt = TextAt(0, 21, 27);
+    });
+    Platform().TapAt(70, platform::VK_SPACE);
+    Platform().TapAt(100, platform::VK_ESCAPE);
+    menu.ShowOptions();
+
+    EXPECT_EQ(message, "reading from file ");
+    EXPECT_EQ(prompt == "Press a key to go on . . . ", haveFile);
+    EXPECT_EQ(std::filesystem::exists("scores.bin"), haveFile);
+    if (haveFile) {
+      EXPECT_EQ(ReadFileBytes("scores.bin"), records);
+    }
+    EXPECT_EQ(Platform().Now(), 200);
+  }
+}
+
+TEST_F(OptionsScreenTest, HelpScreenKeepsEveryLineReadable) {
+  Platform().TapAt(10, platform::VK_UP);
+  Platform().TapAt(20, platform::VK_UP);  // Readme/Help
+  Platform().TapAt(30, platform::VK_RETURN);
+  std::string dump;
+  std::vector<std::string> rows, colours;
+  Platform().CallAt(50, [&] {
+    dump = Screen().Dump();
+    for (int row = 0; row < 40; ++row) rows.push_back(Screen().RowText(row));
+    colours = {Foregrounds(Screen(), 3, 10, 23), Foregrounds(Screen(), 3, 12, 10),
+               Foregrounds(Screen(), 3, 14, 29), Foregrounds(Screen(), 0, 15, 52)};
+  });
+  bool optionsBack = false;
+  Platform().TapAt(100, platform::VK_SPACE);
+  Platform().CallAt(150, [&] { optionsBack = TextAt(52, 8, 7) == "Options" && Highlighted() == 3; });
+  Platform().TapAt(200, platform::VK_ESCAPE);
+  menu.ShowOptions();
+
+  ASSERT_EQ(rows.size(), 40u);
+  EXPECT_EQ(rows[10].substr(0, 26), "   Hi, Welcome to Varnholt");
+  EXPECT_EQ(rows[12].substr(0, 13), "   Controls :");
+  EXPECT_EQ(rows[14].substr(0, 32), "   Use the [arrows] and [SPACE],");
+  EXPECT_EQ(rows[15].substr(0, 52), "The game will advance once all the enemies are dead.");
+  EXPECT_EQ(rows[15].find_first_not_of(' ', 52), std::string::npos);
+  EXPECT_EQ(colours, (std::vector<std::string>{std::string(23, '8'), std::string(10, 'F'),
+                                               std::string(29, '7'), std::string(52, '7')}));
+
+  // The cheats line, the credit and the input mode each have a row of their own below.
+  auto rowOf = [&](const std::string& text) {
+    for (int row = 16; row < 40; ++row) {
+      const std::string& line = rows[static_cast<std::size_t>(row)];
+      const auto at = line.find(text);
+      if (at != std::string::npos && line.find_first_not_of(' ') == at &&
+          line.find_first_not_of(' ', at + text.size()) == std::string::npos) {
+        return row;
+      }
+    }
+    return -1;
+  };
+  const int cheats = rowOf("In-game cheats are activated with the F1, F2, F3 keys.");
+  const int mode = rowOf("Keyboard input: virtual");
+  EXPECT_GT(cheats, 15);
+  EXPECT_GT(mode, cheats + 1);  // the credit line between them
+  EXPECT_NE(rows[static_cast<std::size_t>(cheats + 1)].find_first_not_of(' '), std::string::npos);
+  EXPECT_GT(rowOf("Press a key to go on . . . "), mode);
+
+  EXPECT_TRUE(optionsBack);
+  ExpectGoldenScreen("help", dump);
+}
