@@ -28,6 +28,18 @@ class MenuProbe : public BaseState {
   int entered = 0;
 };
 
+// A sprite that counts how often it is destroyed through a BaseObject pointer.
+class DestructionProbe : public BaseObject {
+ public:
+  DestructionProbe(bool isAlive, int& destroyed) : BaseObject(70, 30, "#", 7, 0), destroyed_(destroyed) {
+    alive = isAlive;
+  }
+  ~DestructionProbe() override { ++destroyed_; }
+
+ private:
+  int& destroyed_;
+};
+
 }  // namespace
 
 class GameStateTest : public VirtualConsoleTest {
@@ -71,6 +83,22 @@ TEST_F(GameStateTest, RemovalPassDeletesConsecutiveDeadEntriesInOneUpdate) {
   ASSERT_EQ(g_objects.size(), 2u) << "the four placeholders that were never alive go at once";
   EXPECT_EQ(g_objects[1], enemy);
   EXPECT_EQ(game.level, 1);
+}
+
+TEST_F(GameStateTest, RemovedAndRemainingObjectsAreDestroyedThroughTheList) {
+  int removed = 0;
+  int kept = 0;
+  {
+    GameState game;
+    g_objects.push_back(new DestructionProbe(false, removed));
+    g_objects.push_back(new DestructionProbe(false, removed));
+    g_objects.push_back(new DestructionProbe(true, kept));
+    game.Update(1);
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(g_objects.size(), 3u);
+  }
+  EXPECT_EQ(kept, 1) << "the state's destructor deletes what is left";
 }
 
 TEST_F(GameStateTest, NextWaveWaitsForTheLastProjectileThenRaisesTheLevel) {

@@ -1,7 +1,9 @@
 // Projectiles: frame gates, the hit scan, damage and score, the explosion and the edges.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,12 +100,21 @@ TEST_F(MissileTest, EachClassHasItsBoxGateScoreAndFlash) {
   }
 }
 
-TEST_F(MissileTest, ScoreNeverGoesBelowZero) {
+TEST_F(MissileTest, ScoreStaysBetweenZeroAndTheLargestInt) {
   Ship().score = 10;
   Fire(&Launch<MissileBullet>, 61, 29, 0, 1, KindEnemyShot).Update(1);
   EXPECT_EQ(Ship().score, 0);
   Fire(&Launch<MissileBomb>, 61, 29, 0, 1, KindEnemyShot).Update(1);
   EXPECT_EQ(Ship().score, 0);
+
+  // A hit on an enemy late in a long game: the sum is taken wider than an int.
+  Ship().score = std::numeric_limits<std::int32_t>::max() - 100;
+  AddEnemy(20, 10);
+  BaseObject& bomb = Fire(&Launch<MissileBomb>, 21, 12, 0, -1, KindPlayerShot);
+  bomb.timeStamp = 50;
+  bomb.Update(1);
+  EXPECT_FALSE(bomb.alive);
+  EXPECT_EQ(Ship().score, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(MissileTest, MissileHittingThePlayerExplodesWhiteThenGrey) {
