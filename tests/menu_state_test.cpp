@@ -246,7 +246,9 @@ TEST_F(MenuStateTest, OptionsReturnToTheMenuWithOptionsHighlightedAndExitEndsThe
   Platform().TapAt(1100, platform::VK_UP);
   Platform().TapAt(1150, platform::VK_UP);
   Platform().TapAt(1200, platform::VK_RETURN);
-  Platform().TapAt(1300, platform::VK_ESCAPE);  // leaves the options screen only
+  // Held past the options screen's way out: it leaves that screen only.
+  Platform().KeyDownAt(1300, platform::VK_ESCAPE);
+  Platform().KeyUpAt(1450, platform::VK_ESCAPE);
   std::string optionsColours, exitColours;
   int selectionBack = -1;
   bool latchBack = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,32 +144,45 @@ TEST_F(OptionsScreenTest, LatchOpensOnlyWhenUpDownAndEnterAreAllUp) {
 }
 
 TEST_F(OptionsScreenTest, EscapeLeavesAtOnceAndBackClearsFirst) {
+  using Script = std::function<void(platform::VirtualPlatform&)>;
   struct Case {
     const char* what;
-    std::vector<std::pair<std::int64_t, int>> taps;
-    bool holdDownUntil60;  // DOWN held from 10 to 60 with ESC held from 20
-    std::int64_t lookAt;   // during the last 100 ms before returning
+    Script script;
+    std::int64_t lookAt;  // during the last 100 ms before returning
     bool optionsStillDrawn;
     std::int64_t returnsAt;
+    std::vector<int> highlights;
   };
   const Case cases[] = {
-      {"ESC", {{10, platform::VK_ESCAPE}}, false, 60, true, 110},
-      {"Back", {{10, platform::VK_UP}, {30, platform::VK_RETURN}}, false, 80, false, 130},
-      {"ESC held while latched", {}, true, 100, true, 161},
+      {"ESC", [](auto& p) { p.TapAt(10, platform::VK_ESCAPE); }, 60, true, 110, {}},
+      {"Back",
+       [](auto& p) {
+         p.TapAt(10, platform::VK_UP);
+         p.TapAt(30, platform::VK_RETURN);
+       },
+       80, false, 130, {}},
+      {"ESC held while DOWN holds the latch",
+       [this](auto& p) {
+         p.KeyDownAt(10, platform::VK_DOWN);
+         p.KeyDownAt(20, platform::VK_ESCAPE);
+         NoteHighlightAt(50);
+         p.KeyUpAt(60, platform::VK_DOWN);  // the latch opens and ESC acts at once
+         p.KeyUpAt(120, platform::VK_ESCAPE);
+       },
+       100, true, 161, {1}},
+      {"ESC held past the way out",  // the menu must not see it and end the program
+       [](auto& p) {
+         p.KeyDownAt(10, platform::VK_ESCAPE);
+         p.KeyUpAt(300, platform::VK_ESCAPE);
+       },
+       60, true, 300, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fresh();
     menu.keyHeld = true;
     menu.selection = 1;
-    for (const auto& [at, vk] : c.taps) Platform().TapAt(at, vk);
-    if (c.holdDownUntil60) {
-      Platform().KeyDownAt(10, platform::VK_DOWN);
-      Platform().KeyDownAt(20, platform::VK_ESCAPE);
-      NoteHighlightAt(50);  // ESC does not act while DOWN holds the latch
-      Platform().KeyUpAt(60, platform::VK_DOWN);
-      Platform().KeyUpAt(300, platform::VK_ESCAPE);
-    }
+    c.script(Platform());
     bool optionsDrawn = false, backdropDrawn = false;
     Platform().CallAt(c.lookAt, [&] {
       optionsDrawn = TextAt(52, 8, 7) == "Options";
@@ -179,13 +193,12 @@ TEST_F(OptionsScreenTest, EscapeLeavesAtOnceAndBackClearsFirst) {
     EXPECT_EQ(Platform().Now(), c.returnsAt);
     EXPECT_EQ(optionsDrawn, c.optionsStillDrawn);
     EXPECT_TRUE(backdropDrawn);
-    if (c.holdDownUntil60) {
-      EXPECT_EQ(highlights, std::vector<int>{1});
-    }
+    EXPECT_EQ(highlights, c.highlights);
     EXPECT_EQ(menu.selection, 3);
     EXPECT_FALSE(menu.keyHeld);
     for (int row = 0; row < 40; ++row) EXPECT_EQ(Screen().RowText(row), std::string(80, ' ')) << row;
     EXPECT_FALSE(platform::KbHit());
+    EXPECT_EQ(platform::GetAsyncKeyState(platform::VK_ESCAPE), 0);
   }
 }
 

@@ -207,6 +207,10 @@ void MenuState::ShowOptions() {
   }
 
   platform::Sleep(100);
+  // The menu ends the program on ESC without waiting for its latch, so an ESC that closed
+  // this screen and is still held (a slow press, or a terminal that reports the key as
+  // down for a while after it) would quit at the menu's next poll: wait for its release.
+  while (Pressed(platform::VK_ESCAPE)) platform::Sleep(1);
   FlushInput();
   selection = kOptionsEntry;
   keyHeld = false;
