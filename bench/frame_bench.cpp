@@ -60,6 +60,7 @@ void BM_BossWaveFrame(benchmark::State& state) {
     int nextColumn = 3;
     KeepSceneBusy(nextColumn);
     std::int64_t objects = 0;
+    const std::int64_t startMs = p.Now();
     for (auto _ : state) {
       game.Input();
       game.Update(g_frame);
@@ -74,6 +75,9 @@ void BM_BossWaveFrame(benchmark::State& state) {
     }
     state.counters["objects"] =
         benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kAvgIterations);
+    // Virtual milliseconds per frame: 10 for the pace, 30 more for each hit's explosion.
+    state.counters["virtualMs"] =
+        benchmark::Counter(static_cast<double>(p.Now() - startMs), benchmark::Counter::kAvgIterations);
     DeleteObjects(g_objects);
     g_states[1] = nullptr;
     g_currentState = nullptr;
