@@ -49,6 +49,14 @@ class LaunchGameTest : public VirtualConsoleTest {
  protected:
   void SetUp() override {
     VirtualConsoleTest::SetUp();
+    UseStates();
+  }
+  // A new platform for the next case of a table.
+  void Fresh() {
+    UsePlatform({80, 40}, {80, 40});
+    UseStates();
+  }
+  void UseStates() {
     Screen().SetWrapAtEol(false);
     game_ = std::make_unique<EnteredState>(Platform());
     g_states[0] = &menu;
@@ -74,12 +82,7 @@ class LaunchGameTest : public VirtualConsoleTest {
 TEST_F(LaunchGameTest, FieldSitsInsideTheChosenPanel) {
   for (int ship = 0; ship < 3; ++ship) {
     SCOPED_TRACE("ship " + std::to_string(ship));
-    UsePlatform({80, 40}, {80, 40});
-    Screen().SetWrapAtEol(false);
-    game_ = std::make_unique<EnteredState>(Platform());
-    g_states[0] = &menu;
-    g_states[1] = game_.get();
-    g_currentState = &menu;
+    Fresh();
     const int r = 7 * ship;
 
     std::vector<std::string> rows, colours;
@@ -162,12 +165,7 @@ TEST_F(LaunchGameTest, WhatIsTypedDecidesTheSavedCallSign) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    UsePlatform({80, 40}, {80, 40});
-    Screen().SetWrapAtEol(false);
-    game_ = std::make_unique<EnteredState>(Platform());
-    g_states[0] = &menu;
-    g_states[1] = game_.get();
-    g_currentState = &menu;
+    Fresh();
 
     Platform().TypeAt(100, c.typed + "\n");
     ChooseShip(1);
