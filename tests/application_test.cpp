@@ -11,6 +11,7 @@
 #include "console/program.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
+#include "support/scoped_work_dir.h"
 #include "support/virtual_console_test.h"
 
 namespace {
@@ -100,7 +101,11 @@ TEST_F(ApplicationTest, RenderRunsUnderTheWindowLockOnAFreshlyClearedScreen) {
   EXPECT_FALSE(Platform().Locked());
 }
 
-class ProgramTest : public VirtualConsoleTest {};
+// The whole program writes the ship file when the menu arrives: keep it out of the build tree.
+class ProgramTest : public VirtualConsoleTest {
+ protected:
+  ScopedWorkDir workDir;
+};
 
 TEST_F(ProgramTest, StartUpShowsTheDemonstrationAndShutdownRestoresTheCursor) {
   Platform().CallAt(0, [this] {
