@@ -1,10 +1,10 @@
 // The start of a game: the saved choices, the chosen ship and the opening enemies, and the
 // instruction screen with its one-second bar.
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "console/console.h"
+#include "console/loading_screen.h"
 #include "game/game_state.h"
 #include "game/settings_file.h"
 #include "game/ship_file.h"
@@ -14,7 +14,6 @@
 #include "objects/nemo.h"
 #include "objects/player.h"
 #include "objects/valkyrie.h"
-#include "platform/system.h"
 
 namespace {
 
@@ -22,9 +21,6 @@ struct Position {
   int x, y;
 };
 constexpr Position kOpeningEnemies[] = {{10, 5}, {35, 5}, {70, 5}, {63, 10}, {15, 10}};
-
-constexpr int kBarCells = 20;
-constexpr int kBarStepMs = 50;
 
 // The ship class of a saved index; any index but 0, 1 and 2 flies a plain Player.
 std::unique_ptr<Player> BuildShip(int shipIndex, const ShipRecord& record, const std::string& name) {
@@ -59,30 +55,12 @@ void LayOutOpening(std::unique_ptr<Player> ship) {
 }
 
 void ShowInstructions() {
-  std::ostream& out = platform::ConsoleOut();
   ClearScreen();
-  MoveCursor(30, 22);
-  SetForeground(8);
-  out << "Use ";
-  SetForeground(14);
-  out << "[SPACE]";
-  SetForeground(8);
-  out << " to fire";
-  MoveCursor(28, 23);
-  out << "Use ";
-  SetForeground(14);
-  out << "[ARROW KEYS]";
-  SetForeground(8);
-  out << " to move";
-  SetForeground(8);
+  WriteKeyHint(30, 22, "[SPACE]", " to fire");
+  WriteKeyHint(28, 23, "[ARROW KEYS]", " to move");
   MoveCursor(30, 20);
-  out << std::string(kBarCells, '\xB0');
-  MoveCursor(30, 20);
-  SetForeground(15);
-  for (int i = 0; i < kBarCells; ++i) {
-    out << '\xDB';
-    platform::Sleep(kBarStepMs);
-  }
+  DrawEmptyLoadingBar();
+  FillLoadingBar();
   // Keys pressed while the bar filled must not act in the first frame.
   FlushInput();
 }

@@ -1,10 +1,9 @@
 // The menu state: panel highlight with a key latch, the loading screen on arrival.
 #include "menu/menu_state.h"
 
-#include <ostream>
-#include <string>
 
 #include "console/console.h"
+#include "console/loading_screen.h"
 #include "game/ship_file.h"
 #include "menu/backdrop.h"
 #include "menu/menu_panels.h"
@@ -12,10 +11,6 @@
 #include "platform/virtual_keys.h"
 
 namespace {
-
-constexpr char kFullBlock = static_cast<char>(219);
-constexpr char kLightShade = static_cast<char>(176);
-constexpr int kLoadingCells = 20;
 
 bool Pressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
 
@@ -76,38 +71,17 @@ void MenuState::Render() {
 }
 
 void MenuState::Enter() {
-  std::ostream& out = platform::ConsoleOut();
   platform::SystemCommand("color 00");
   WriteShipFile(selection);
   ClearScreen();
   DrawFrame(29, 19, 22, 3, false);
 
-  MoveCursor(30, 22);
-  SetForeground(8);
-  out << "Use ";
-  SetForeground(14);
-  out << "[ENTER]";
-  SetForeground(8);
-  out << " to Select";
-
-  MoveCursor(28, 23);
-  out << "Use ";
-  SetForeground(14);
-  out << "[ARROW KEYS]";
-  SetForeground(8);
-  out << " to move";
-  SetForeground(8);
-
+  WriteKeyHint(30, 22, "[ENTER]", " to Select");
+  WriteKeyHint(28, 23, "[ARROW KEYS]", " to move");
   MoveCursor(30, 20);
   if (soundOn) platform::PlaySoundLoop(kMenuMusic);
-  out << std::string(kLoadingCells, kLightShade);
-
-  MoveCursor(30, 20);
-  SetForeground(15);
-  for (int i = 0; i < kLoadingCells; ++i) {
-    out << kFullBlock;
-    platform::Sleep(50);
-  }
+  DrawEmptyLoadingBar();
+  FillLoadingBar();
   ClearScreen();
   FlushInput();
 }
