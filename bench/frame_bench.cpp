@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "console/application.h"
 #include "console/base_state.h"
 #include "console/console.h"
 #include "game/game_state.h"
@@ -62,14 +63,7 @@ void BM_BossWaveFrame(benchmark::State& state) {
     std::int64_t objects = 0;
     const std::int64_t startMs = p.Now();
     for (auto _ : state) {
-      game.Input();
-      game.Update(g_frame);
-      LockWindowUpdate(g_consoleWindow);
-      ClearScreen();
-      game.Render();
-      LockWindowUpdate(nullptr);
-      platform::Sleep(10);
-      ++g_frame;
+      RunFramePass();
       objects += static_cast<std::int64_t>(g_objects.size());
       KeepSceneBusy(nextColumn);
     }

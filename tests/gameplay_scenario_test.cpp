@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "console/application.h"
 #include "console/base_state.h"
 #include "console/console.h"
 #include "game/game_state.h"
@@ -58,15 +59,9 @@ class GameplayScenarioTest : public VirtualConsoleTest {
       g_currentState = &game;
       Script();
       while (g_frame < frames && g_currentState == &game) {
-        game.Input();
-        game.Update(g_frame);
-        LockWindowUpdate(g_consoleWindow);
-        ClearScreen();
-        game.Render();
-        LockWindowUpdate(nullptr);
-        if (g_frame == screenAt) outcome.screen = Screen().Dump();
-        platform::Sleep(10);
-        ++g_frame;
+        const bool capture = g_frame == screenAt;
+        RunFramePass();
+        if (capture) outcome.screen = Screen().Dump();
       }
       std::ostringstream list;
       for (const BaseObject* o : g_objects) {

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string Foregrounds(const platform::ConsoleModel& screen, int x, int y, int length) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (int i = 0; i < length; ++i) out += kHex[screen.At(x + i, y).attr & 0x0F];
-  return out;
-}
-
 // Stands in for the game state: notes when it was entered and what the screen showed.
 class EnteredState : public BaseState {
  public:

@@ -18,14 +18,6 @@ namespace {
 
 const std::string kPlay = std::string("play ") + kMenuMusic;
 
-// The foreground of each of `length` cells from (x, y) as one hex digit per cell.
-std::string Foregrounds(const platform::ConsoleModel& screen, int x, int y, int length) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (int i = 0; i < length; ++i) out += kHex[screen.At(x + i, y).attr & 0x0F];
-  return out;
-}
-
 std::string Repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;

@@ -19,13 +19,6 @@ namespace {
 constexpr int kEntryRows[5] = {10, 12, 14, 16, 20};
 const std::string kPlay = std::string("play ") + kMenuMusic;
 
-std::string Foregrounds(const platform::ConsoleModel& screen, int x, int y, int length) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (int i = 0; i < length; ++i) out += kHex[screen.At(x + i, y).attr & 0x0F];
-  return out;
-}
-
 }  // namespace
 
 class OptionsScreenTest : public VirtualConsoleTest {

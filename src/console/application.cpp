@@ -25,16 +25,21 @@ Application::~Application() {
   g_currentState = nullptr;
 }
 
+bool RunFramePass() {
+  const bool keepRunning = g_currentState->Input();
+  g_currentState->Update(g_frame);
+  LockWindowUpdate(g_consoleWindow);
+  ClearScreen();
+  g_currentState->Render();
+  LockWindowUpdate(nullptr);
+  platform::Sleep(10);
+  ++g_frame;
+  return keepRunning;
+}
+
 void Application::Run() {
   ChangeState(0);
   while (running) {
-    if (!g_currentState->Input()) running = false;
-    g_currentState->Update(g_frame);
-    LockWindowUpdate(g_consoleWindow);
-    ClearScreen();
-    g_currentState->Render();
-    LockWindowUpdate(nullptr);
-    platform::Sleep(10);
-    ++g_frame;
+    if (!RunFramePass()) running = false;
   }
 }

@@ -18,3 +18,9 @@ class Application {
   std::vector<Glyph> stars;
   bool running = false;
 };
+
+// One pass of the main loop over the current state: Input, Update, the clear and Render
+// under the window lock, the 10 ms pause, the frame count. Returns what Input returned;
+// the rest of the pass runs either way. The state is read afresh before each call, so a
+// switch made in Input or Update takes effect within the pass.
+bool RunFramePass();

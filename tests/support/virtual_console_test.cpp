@@ -62,3 +62,10 @@ void ExpectGoldenScreen(const std::string& name, const std::string& dump) {
   expected << in.rdbuf();
   EXPECT_EQ(expected.str(), dump) << "screen differs from " << path;
 }
+
+std::string Foregrounds(const platform::ConsoleModel& screen, int x, int y, int length) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (int i = 0; i < length; ++i) out += kHex[screen.At(x + i, y).attr & 0x0F];
+  return out;
+}

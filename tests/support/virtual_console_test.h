@@ -28,6 +28,9 @@ class VirtualConsoleTest : public ::testing::Test {
   std::unique_ptr<platform::VirtualPlatform> platform_;
 };
 
+// The foreground of each of `length` cells from (x, y), one hex digit per cell.
+std::string Foregrounds(const platform::ConsoleModel& screen, int x, int y, int length);
+
 // Compares `dump` with tests/golden/<name>.txt; with VARNHOLT_UPDATE_GOLDEN=1 in the
 // environment it writes the file instead.
 void ExpectGoldenScreen(const std::string& name, const std::string& dump);
