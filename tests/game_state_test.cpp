@@ -13,20 +13,10 @@
 #include "objects/player.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
+#include "support/menu_probe.h"
 #include "support/virtual_console_test.h"
 
 namespace {
-
-// Counts the state switches that reach it.
-class MenuProbe : public BaseState {
- public:
-  bool Input() override { return true; }
-  void Update(int) override {}
-  void Render() override {}
-  void Enter() override { ++entered; }
-  void Exit() override {}
-  int entered = 0;
-};
 
 // A sprite that counts how often it is destroyed through a BaseObject pointer.
 class DestructionProbe : public BaseObject {

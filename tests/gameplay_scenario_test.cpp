@@ -14,18 +14,10 @@
 #include "objects/valkyrie.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
+#include "support/menu_probe.h"
 #include "support/virtual_console_test.h"
 
 namespace {
-
-class MenuProbe : public BaseState {
- public:
-  bool Input() override { return true; }
-  void Update(int) override {}
-  void Render() override {}
-  void Enter() override {}
-  void Exit() override {}
-};
 
 struct Outcome {
   std::string objects;  // every object's class, position, health and flag

@@ -32,6 +32,16 @@ void DrawBar(float percent, int cells, float perBlock, int x, int row) {
   }
 }
 
+// The HUD's divider at `column`: a tee in the rule above and a bar beside the values.
+void DrawDivider(int column) {
+  std::ostream& out = platform::ConsoleOut();
+  SetForeground(7);
+  MoveCursor(column, 38);
+  out << '\xD1';
+  MoveCursor(column, 40);
+  out << '\xB3';
+}
+
 int EnergyColour(float e) { return e > 50 ? 11 : e > 30 ? 13 : e > 10 ? 5 : 4; }
 int HealthColour(float h) { return h > 50 ? 10 : h > 30 ? 14 : h > 10 ? 12 : 4; }
 
@@ -82,11 +92,7 @@ void Player::Render() {
   out << name;
 
   const float e = Percent(energy, maxEnergy);
-  SetForeground(7);
-  MoveCursor(40, 38);
-  out << '\xD1';
-  MoveCursor(40, 40);
-  out << '\xB3';
+  DrawDivider(40);
   SetForeground(EnergyColour(e));
   DrawBar(e, 20, 5.0f, 41, 40);
 
@@ -95,11 +101,7 @@ void Player::Render() {
   out << "Score: " << score;
 
   const float h = Percent(health, maxHealth);
-  SetForeground(7);
-  MoveCursor(15, 38);
-  out << '\xD1';
-  MoveCursor(15, 40);
-  out << '\xB3';
+  DrawDivider(15);
   SetForeground(HealthColour(h));
   DrawBar(h, 10, 10.0f, 16, 40);
 
