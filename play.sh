@@ -5,7 +5,7 @@
 # ~/.local/share/varnholt). The music is copied there from the build at every start.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/ensure-packages.sh"
+"$root/scripts/ensure-packages.sh" test
 cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release \
   -DVARNHOLT_TESTS=OFF -DVARNHOLT_BENCHMARKS=OFF >/dev/null
 cmake --build "$root/build-release" -j"$(nproc)" >/dev/null

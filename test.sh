@@ -2,7 +2,7 @@
 # Installs what the build needs, builds everything and runs the tests.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/ensure-packages.sh
+./scripts/ensure-packages.sh test
 build=${VARNHOLT_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build "$build" -j"$(nproc)"

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are missing: with
-# apt-get when run as root, otherwise by printing the exact command to run.
+# Installs the Debian packages of the named lists (scripts/packages/<name>.txt) that are
+# missing: with apt-get when run as root, otherwise by printing the exact command to run.
+# Usage: ensure-packages.sh <list>...   e.g. ensure-packages.sh play test
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+[ $# -gt 0 ] || { echo "usage: $0 <list>... (lists in $here/packages/)" >&2; exit 2; }
+wanted=()
+for list in "$@"; do
+  file=$here/packages/$list.txt
+  [ -f "$file" ] || { echo "$0: no package list $file" >&2; exit 2; }
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v -E '^\s*(#|$)' "$file")
+done
 missing=()
 for pkg in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
