@@ -12,9 +12,6 @@ namespace {
 constexpr unsigned char kEsc = 0x1B;
 // Longer CSI sequences are not keys; they are dropped instead of growing the buffer.
 constexpr std::size_t kMaxSequence = 64;
-// Press intervals of one held key inside this range are taken as its auto-repeat.
-constexpr std::int64_t kMinRepeatMs = 5;
-constexpr std::int64_t kMaxRepeatMs = 120;
 
 // Modifier bits of the kitty protocol (the reported value is 1 + these bits).
 constexpr int kModShift = 1;
@@ -144,22 +141,15 @@ std::vector<KeyEvent> KeyDecoder::TakeEvents() {
 }
 
 std::optional<std::int64_t> KeyDecoder::NextDeadline() const {
-  std::optional<std::int64_t> next;
-  if (!pending_.empty()) next = pendingSince_ + kEscapeTimeoutMs;
-  for (const Linger& key : linger_) {
-    if (key.down && (!next || key.releaseAt < *next)) next = key.releaseAt;
+  std::optional<std::int64_t> next = linger_.NextDeadline();
+  if (!pending_.empty() && (!next || pendingSince_ + kEscapeTimeoutMs < *next)) {
+    next = pendingSince_ + kEscapeTimeoutMs;
   }
   return next;
 }
 
 void KeyDecoder::ReleaseExpired(std::int64_t nowMs) {
-  for (std::size_t vk = 0; vk < linger_.size(); ++vk) {
-    Linger& key = linger_[vk];
-    if (key.down && key.releaseAt <= nowMs) {
-      key.down = false;
-      Emit(KeyEvent::Kind::Release, static_cast<int>(vk));
-    }
-  }
+  for (const int vk : linger_.Expire(nowMs)) Emit(KeyEvent::Kind::Release, vk);
 }
 
 void KeyDecoder::Parse(std::int64_t nowMs) {
@@ -275,7 +265,7 @@ void KeyDecoder::KittyKey(std::string_view text, char final, std::int64_t nowMs)
   const int mods = (params.Get(1, 0, 1) - 1) & ~(kModCapsLock | kModNumLock);
   const int event = params.Get(1, 1, 1);
   if (event == 3) {
-    linger_[static_cast<std::size_t>(vk)].down = false;
+    linger_.Forget(vk);
     Emit(KeyEvent::Kind::Release, vk);
     return;
   }
@@ -311,16 +301,7 @@ void KeyDecoder::UntrackedPress(int vk, int ch, std::int64_t nowMs) {
     Emit(KeyEvent::Kind::Release, vk);
     return;
   }
-  Linger& key = linger_[static_cast<std::size_t>(vk)];
-  if (key.down) {
-    const std::int64_t interval = nowMs - key.lastPress;
-    if (interval >= kMinRepeatMs && interval <= kMaxRepeatMs) repeatMs_ = interval;
-    key.releaseAt = nowMs + (repeatMs_ > 0 ? repeatMs_ * 5 / 2 : kFirstLingerMs);
-  } else {
-    key.down = true;
-    key.releaseAt = nowMs + kFirstLingerMs;
-  }
-  key.lastPress = nowMs;
+  linger_.Press(vk, nowMs);
 }
 
 }  // namespace platform

@@ -1,12 +1,13 @@
 // Turns the bytes a terminal sends for keys into key presses and releases.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/key_linger.h"
 
 namespace platform {
 
@@ -26,7 +27,7 @@ struct KeyEvent {
 class KeyDecoder {
  public:
   static constexpr std::int64_t kEscapeTimeoutMs = 50;
-  static constexpr std::int64_t kFirstLingerMs = 150;
+  static constexpr std::int64_t kFirstLingerMs = KeyLinger::kFirstLingerMs;
 
   explicit KeyDecoder(bool kitty) : kitty_(kitty) {}
   bool Kitty() const { return kitty_; }
@@ -43,12 +44,6 @@ class KeyDecoder {
   std::optional<std::int64_t> NextDeadline() const;
 
  private:
-  struct Linger {
-    bool down = false;
-    std::int64_t lastPress = 0;
-    std::int64_t releaseAt = 0;
-  };
-
   void ReleaseExpired(std::int64_t nowMs);
   void Parse(std::int64_t nowMs);
   // Decodes one complete item at the front of pending_ and returns its length, or 0 when
@@ -66,8 +61,7 @@ class KeyDecoder {
   bool kitty_;
   std::string pending_;
   std::int64_t pendingSince_ = 0;
-  std::array<Linger, 256> linger_{};
-  std::int64_t repeatMs_ = 0;  // the auto-repeat interval measured so far, 0 = none yet
+  KeyLinger linger_;
   std::vector<KeyEvent> events_;
 };
 
