@@ -112,20 +112,20 @@ void MeasureAsText(BaseObject& self, int foreground) {
 
 Missile::Missile() : BaseObject('\xB3', 11) {
   damage = 20;
-  art = "\xB3";
+  art.assign(1, '\xB3');
   alive = false;
 }
 
 MissileBomb::MissileBomb() : BaseObject('\xFE', 14) {
   damage = 40;
-  art = "\xFE";
+  art.assign(1, '\xFE');
   MeasureAsText(*this, 14);
   alive = false;
 }
 
 MissileBullet::MissileBullet() : BaseObject('\xFA', 14) {
   damage = 10;
-  art = "\xFA";
+  art.assign(1, '\xFA');
   MeasureAsText(*this, 14);
   alive = false;
 }
