@@ -20,26 +20,60 @@ int VirtualKeyForChar(unsigned char ch) {
   }
 }
 
+int CharForVirtualKey(int vk) {
+  if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
+  if (vk >= '0' && vk <= '9') return vk;
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return '0' + (vk - VK_NUMPAD0);
+  switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\n';
+    case VK_ESCAPE: return 0x1B;
+    case VK_BACK: return 0x08;
+    default: return -1;
+  }
+}
+
 VirtualPlatform::VirtualPlatform(Coord bufferSize, Coord largestWindow, std::int64_t startSeconds)
     : Platform(bufferSize, largestWindow), startSeconds_(startSeconds) {}
+
+void VirtualPlatform::SetKeyRepeat(int delayMs, int intervalMs) {
+  repeatDelayMs_ = std::max(0, delayMs);
+  repeatIntervalMs_ = std::max(0, intervalMs);
+}
 
 void VirtualPlatform::Schedule(std::int64_t ms, std::function<void()> apply) {
   timed_.push_back({ms, nextOrder_++, std::move(apply)});
 }
 
+void VirtualPlatform::PressKey(int vk, int ch, std::int64_t atMs) {
+  Keys().Press(vk, ch);
+  if (reports_ == KeyReports::PressesOnly) linger_.Press(vk, atMs);
+}
+
+void VirtualPlatform::ReleaseKey(int vk) {
+  if (reports_ == KeyReports::WithReleases) Keys().Release(vk);
+}
+
 void VirtualPlatform::KeyDownAt(std::int64_t ms, int vk) {
-  const int ch = (vk == VK_RETURN) ? '\n' : -1;
-  Schedule(ms, [this, vk, ch] { Keys().Press(vk, ch); });
+  Schedule(ms, [this, vk, ms] {
+    if (repeatIntervalMs_ > 0) held_[vk] = ms + repeatDelayMs_;
+    PressKey(vk, CharForVirtualKey(vk), ms);
+  });
 }
 
 void VirtualPlatform::KeyUpAt(std::int64_t ms, int vk) {
-  Schedule(ms, [this, vk] { Keys().Release(vk); });
+  Schedule(ms, [this, vk] {
+    held_.erase(vk);
+    ReleaseKey(vk);
+  });
 }
 
-void VirtualPlatform::TapAt(std::int64_t ms, int vk) {
+void VirtualPlatform::HoldAt(std::int64_t ms, int vk, std::int64_t durationMs) {
   KeyDownAt(ms, vk);
-  KeyUpAt(ms, vk);
+  KeyUpAt(ms + durationMs, vk);
 }
+
+void VirtualPlatform::TapAt(std::int64_t ms, int vk) { HoldAt(ms, vk, 0); }
 
 std::vector<std::function<void()>> VirtualPlatform::TapsFor(const std::string& text) {
   std::vector<std::function<void()>> taps;
@@ -48,8 +82,8 @@ std::vector<std::function<void()>> VirtualPlatform::TapsFor(const std::string& t
     const int vk = VirtualKeyForChar(byte);
     const int ch = (byte == '\r') ? '\n' : byte;
     taps.push_back([this, vk, ch] {
-      Keys().Press(vk, ch);
-      Keys().Release(vk);
+      PressKey(vk, ch, now_);
+      ReleaseKey(vk);
     });
   }
   return taps;
@@ -63,8 +97,8 @@ void VirtualPlatform::TypeOnWait(const std::string& text) { onWait_.push_back(Ta
 
 void VirtualPlatform::TapOnWait(int vk) {
   onWait_.push_back({[this, vk] {
-    Keys().Press(vk, vk == VK_RETURN ? '\n' : -1);
-    Keys().Release(vk);
+    PressKey(vk, CharForVirtualKey(vk), now_);
+    ReleaseKey(vk);
   }});
 }
 
@@ -72,21 +106,58 @@ void VirtualPlatform::CallAt(std::int64_t ms, std::function<void()> action) {
   Schedule(ms, std::move(action));
 }
 
-void VirtualPlatform::TakeInput() {
-  // Apply every event that is due, in time order and then in the order scheduled.
-  for (;;) {
-    auto due = timed_.end();
-    for (auto it = timed_.begin(); it != timed_.end(); ++it) {
-      if (it->at > now_) continue;
-      if (due == timed_.end() || it->at < due->at || (it->at == due->at && it->order < due->order)) {
-        due = it;
-      }
+bool VirtualPlatform::ApplyNextDue() {
+  const std::optional<std::int64_t> lingerEnd = linger_.NextDeadline();
+  auto due = timed_.end();
+  for (auto it = timed_.begin(); it != timed_.end(); ++it) {
+    if (it->at > now_) continue;
+    if (due == timed_.end() || it->at < due->at || (it->at == due->at && it->order < due->order)) {
+      due = it;
     }
-    if (due == timed_.end()) return;
+  }
+  auto repeat = held_.end();
+  for (auto it = held_.begin(); it != held_.end(); ++it) {
+    if (it->second <= now_ && (repeat == held_.end() || it->second < repeat->second)) repeat = it;
+  }
+  const bool scripted = due != timed_.end();
+  const bool repeats = repeat != held_.end();
+
+  if (lingerEnd && *lingerEnd <= now_ && (!scripted || *lingerEnd <= due->at) &&
+      (!repeats || *lingerEnd <= repeat->second)) {
+    for (const int vk : linger_.Expire(*lingerEnd)) Keys().Release(vk);
+    return true;
+  }
+  if (scripted && (!repeats || due->at <= repeat->second)) {
     auto apply = std::move(due->apply);
     timed_.erase(due);
     apply();
+    return true;
   }
+  if (repeats) {
+    const int vk = repeat->first;
+    const std::int64_t at = repeat->second;
+    repeat->second = at + repeatIntervalMs_;
+    PressKey(vk, CharForVirtualKey(vk), at);
+    return true;
+  }
+  return false;
+}
+
+void VirtualPlatform::TakeInput() {
+  // Every event that is due, in time order and then in the order scheduled.
+  while (ApplyNextDue()) {
+  }
+}
+
+std::optional<std::int64_t> VirtualPlatform::NextInputAt() const {
+  std::optional<std::int64_t> next;
+  for (const Event& event : timed_) {
+    if (!next || event.at < *next) next = event.at;
+  }
+  for (const auto& [vk, at] : held_) {
+    if (!next || at < *next) next = at;
+  }
+  return next;
 }
 
 void VirtualPlatform::WaitForInput() {
@@ -96,10 +167,9 @@ void VirtualPlatform::WaitForInput() {
     for (auto& apply : group) apply();
     return;
   }
-  if (timed_.empty()) throw ScriptEnded("the program waits for input after the script's last event");
-  const auto next = std::min_element(timed_.begin(), timed_.end(),
-                                     [](const Event& a, const Event& b) { return a.at < b.at; });
-  Advance(std::max(now_, next->at));
+  const std::optional<std::int64_t> next = NextInputAt();
+  if (!next) throw ScriptEnded("the program waits for input after the script's last event");
+  Advance(std::max(now_, *next));
   TakeInput();
 }
 

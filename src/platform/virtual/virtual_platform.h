@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/key_linger.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -26,14 +29,35 @@ class RecordingSound : public Sound {
   std::vector<std::string> calls;
 };
 
+// How scripted keys reach the key state.
+enum class KeyReports {
+  // Press, auto-repeat and release, as the kitty keyboard protocol, a Windows console and a
+  // browser report them.
+  WithReleases,
+  // A press and its auto-repeats only, as a legacy terminal sends a key's bytes: the key
+  // counts as down for the linger after its last press, whenever it was really released.
+  PressesOnly,
+};
+
 class VirtualPlatform : public Platform {
  public:
+  static constexpr int kRepeatDelayMs = 500;
+  static constexpr int kRepeatIntervalMs = 33;
+
   explicit VirtualPlatform(Coord bufferSize = {80, 40}, Coord largestWindow = {80, 40},
                            std::int64_t startSeconds = 1'000'000);
 
-  // Timed events, at milliseconds of virtual time since the platform was made.
+  // How the keys of the script are reported; set before the script runs.
+  void SetKeyReports(KeyReports reports) { reports_ = reports; }
+  // Auto-repeat of a held key: the first repeat `delayMs` after the press, then one every
+  // `intervalMs`; an interval of 0 turns repeats off.
+  void SetKeyRepeat(int delayMs, int intervalMs);
+
+  // Timed events, at milliseconds of virtual time since the platform was made. A key held
+  // from KeyDownAt to KeyUpAt types its character on the press and on each auto-repeat.
   void KeyDownAt(std::int64_t ms, int vk);
   void KeyUpAt(std::int64_t ms, int vk);
+  void HoldAt(std::int64_t ms, int vk, std::int64_t durationMs);  // down, then up
   void TapAt(std::int64_t ms, int vk);               // down and up at the same instant
   void TypeAt(std::int64_t ms, const std::string& text);  // each byte tapped, '\n' = Enter
   // Events delivered when the program next blocks waiting for input (pause, line input),
@@ -65,6 +89,14 @@ class VirtualPlatform : public Platform {
   };
   void Schedule(std::int64_t ms, std::function<void()> apply);
   std::vector<std::function<void()>> TapsFor(const std::string& text);
+  // A press (or repeat) reported at `atMs`, and a release as the reports allow it.
+  void PressKey(int vk, int ch, std::int64_t atMs);
+  void ReleaseKey(int vk);
+  // Applies the earliest input due by now: a linger running out, a scripted event, an
+  // auto-repeat, in that order at equal times. False when nothing is due.
+  bool ApplyNextDue();
+  // The earliest time at which an input event (not a linger's end) is due, if any.
+  std::optional<std::int64_t> NextInputAt() const;
   void Advance(std::int64_t to);
 
   RecordingSound sound_;
@@ -75,10 +107,18 @@ class VirtualPlatform : public Platform {
   std::uint64_t nextOrder_ = 0;
   std::vector<Event> timed_;
   std::vector<std::vector<std::function<void()>>> onWait_;
+  KeyReports reports_ = KeyReports::WithReleases;
+  int repeatDelayMs_ = kRepeatDelayMs;
+  int repeatIntervalMs_ = kRepeatIntervalMs;
+  std::map<int, std::int64_t> held_;  // keys held by the script: the time of the next repeat
+  KeyLinger linger_;
 };
 
 // The key that types byte `ch` (letters, digits, space, Enter, Esc, Backspace), or
 // VK_OEM_OTHER for other printable bytes.
 int VirtualKeyForChar(unsigned char ch);
+// The byte a press of `vk` types (a small letter for a letter key, a digit for a top-row
+// or keypad digit, space, '\n', Esc, Backspace), or -1 for none.
+int CharForVirtualKey(int vk);
 
 }  // namespace platform
