@@ -100,6 +100,37 @@ TEST_F(BaseObjectTest, RenderDrawsOnlyFromPositionsInsideTheBounds) {
   }
 }
 
+// Against a 3 x 2 object at (10, 10), covering columns 10..12 and rows 10..11, a 2 x 2
+// rectangle beside each side: one cell apart, touching (adjacent, no shared cell) and
+// overlapping by one cell.
+TEST_F(BaseObjectTest, OverlapsNeedsASharedCellNotATouchingEdge) {
+  BaseObject other(10, 10, "abc\nxyz", 7, 0);
+  ASSERT_EQ(other.width, 3);
+  ASSERT_EQ(other.height, 2);
+  struct Case {
+    const char* what;
+    int x, y;
+    bool overlaps;
+  };
+  for (const Case& c : std::vector<Case>{{"left, one apart", 7, 10, false},
+                                         {"left, touching", 8, 10, false},
+                                         {"left, overlapping", 9, 10, true},
+                                         {"right, one apart", 14, 10, false},
+                                         {"right, touching", 13, 10, false},
+                                         {"right, overlapping", 12, 10, true},
+                                         {"above, one apart", 10, 7, false},
+                                         {"above, touching", 10, 8, false},
+                                         {"above, overlapping", 10, 9, true},
+                                         {"below, one apart", 10, 13, false},
+                                         {"below, touching", 10, 12, false},
+                                         {"below, overlapping", 10, 11, true},
+                                         {"corner, touching", 8, 8, false},
+                                         {"corner, overlapping", 9, 9, true},
+                                         {"inside", 10, 10, true}}) {
+    EXPECT_EQ(Overlaps(c.x, c.y, 2, 2, other), c.overlaps) << c.what;
+  }
+}
+
 TEST_F(BaseObjectTest, EveryCheatBitPrintsItsBannerInTheObjectsColours) {
   BaseObject object(-5, -5, "x", 12, 0);
   ClearScreen();

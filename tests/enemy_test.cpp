@@ -57,6 +57,37 @@ TEST_F(EnemyTest, EnemyAtColumnZeroHeadingLeftReversesBeforeItSteps) {
   EXPECT_EQ(enemy.y, 4);
 }
 
+// A 3 x 2 enemy in the 80 x 40 window reverses a direction when its next step would take
+// x or y to 0 or below, x + width to 80 or more, or y + height to 38 or more.
+TEST_F(EnemyTest, BounceReversesAtTheEdgesOfTheEnemiesArea) {
+  struct Case {
+    const char* what;
+    int x, y, dirX, dirY;
+    bool reversesX, reversesY;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"next x -1", 0, 20, -1, 1, true, false},
+           {"next x 0", 1, 20, -1, 1, true, false},
+           {"next x 1", 2, 20, -1, 1, false, false},
+           {"next x + width 79", 75, 20, 1, 1, false, false},
+           {"next x + width 80", 76, 20, 1, 1, true, false},
+           {"next x + width 81", 77, 20, 1, 1, true, false},
+           {"next y -1", 40, 0, 1, -1, false, true},
+           {"next y 0", 40, 1, 1, -1, false, true},
+           {"next y 1", 40, 2, 1, -1, false, false},
+           {"next y + height 37", 40, 34, 1, 1, false, false},
+           {"next y + height 38", 40, 35, 1, 1, false, true},
+           {"next y + height 39", 40, 36, 1, 1, false, true},
+       }) {
+    Enemy enemy(c.x, c.y, "/_\\\n\\ /", 4, 0);
+    std::int32_t dirX = c.dirX;
+    std::int32_t dirY = c.dirY;
+    Bounce(enemy, dirX, dirY);
+    EXPECT_EQ(dirX, c.reversesX ? -c.dirX : c.dirX) << c.what;
+    EXPECT_EQ(dirY, c.reversesY ? -c.dirY : c.dirY) << c.what;
+  }
+}
+
 // On a multiple of 20 the new missile sits in the enemy's bottom row: heading down the
 // enemy meets it, stays and draws a new dirY; heading up it moves on.
 TEST_F(EnemyTest, EnemyMeetsItsOwnFreshMissileOnlyWhenHeadingDown) {
