@@ -129,6 +129,29 @@ TEST(ScoreFileTest, ExchangeSortKeepsItsTieOrder) {
   }
 }
 
+// Three games under one call sign, two of them with equal scores: where the compared keys are
+// equal the exchange sort leaves a pair as it finds it, in every order. The games are told
+// apart by their play time.
+TEST(ScoreFileTest, EqualKeysKeepTheExchangeSortsOrderInAllFourOrders) {
+  const std::vector<ScoreRecord> games{
+      MakeScoreRecord("Ace", "Nemo", 300, 1), MakeScoreRecord("Bo", "Nemo", 300, 2),
+      MakeScoreRecord("Ace", "Nemo", 500, 3), MakeScoreRecord("Ace", "Nemo", 300, 4)};
+  struct Case {
+    int order;
+    std::vector<int> times;
+  };
+  for (const Case& c : std::vector<Case>{{ByScoreDescending, {3, 2, 1, 4}},
+                                         {ByScoreAscending, {1, 2, 4, 3}},
+                                         {ByNameAscending, {1, 3, 4, 2}},
+                                         {ByNameDescending, {2, 1, 3, 4}}}) {
+    std::vector<ScoreRecord> list = games;
+    SortScores(list, c.order);
+    std::vector<int> times;
+    for (const ScoreRecord& r : list) times.push_back(r.time);
+    EXPECT_EQ(times, c.times) << "order " << c.order;
+  }
+}
+
 TEST(ScoreFileTest, ScoreLineColumns) {
   const std::string example = Line(MakeScoreRecord("Ace", "Nemo", 1234, 95));
   EXPECT_EQ(example, "Ace" + std::string(22, ' ') + "Nemo" + std::string(11, ' ') + "1234" +
