@@ -118,7 +118,8 @@ TEST_F(PlayerTest, HudShowsTheScoreNameAndDividersOnTheBottomRows) {
 }
 
 // Energy bar: 20 cells from column 41, a block per 5 %; health bar: 10 cells from column 16,
-// a block per 10 %. Both rounded up, coloured by the percentage.
+// a block per 10 %. Both rounded up, coloured by the percentage in bands above 50, 31-50,
+// 11-30 and 10 or less; the cell after each bar stays blank.
 TEST_F(PlayerTest, HudBarsFillAndColourByPercentage) {
   struct Case {
     int energy, maxEnergy, health, maxHealth;
@@ -126,7 +127,10 @@ TEST_F(PlayerTest, HudBarsFillAndColourByPercentage) {
   };
   for (const Case& c : std::vector<Case>{
            {500, 500, 600, 600, 20, 11, 10, 10},  // full
+           {250, 500, 300, 600, 10, 13, 5, 14},   // 50 % exactly
+           {200, 500, 240, 600, 8, 13, 4, 14},    // 40 %
            {150, 500, 180, 600, 6, 5, 3, 12},     // 30 % exactly
+           {100, 500, 120, 600, 4, 5, 2, 12},     // 20 %
            {50, 500, 60, 600, 2, 4, 1, 4},        // 10 % exactly
            {5, 500, 1, 600, 1, 4, 1, 4},          // 1 %, a sliver
            {0, 0, 0, 600, 0, 4, 0, 4},            // a plain Player's empty store; no health
@@ -141,9 +145,11 @@ TEST_F(PlayerTest, HudBarsFillAndColourByPercentage) {
     ClearScreen();
     ship.Render();
     const std::string label = std::to_string(c.energy) + "/" + std::to_string(c.health);
-    EXPECT_EQ(TextAt(41, 39, 20), Repeat("█", c.energyBlocks) + Repeat("░", 20 - c.energyBlocks)) << label;
+    EXPECT_EQ(TextAt(41, 39, 21), Repeat("█", c.energyBlocks) + Repeat("░", 20 - c.energyBlocks) + " ")
+        << label;
     EXPECT_EQ(AttrAt(60, 39) & 0x0F, c.energyColour) << label;
-    EXPECT_EQ(TextAt(16, 39, 10), Repeat("█", c.healthBlocks) + Repeat("░", 10 - c.healthBlocks)) << label;
+    EXPECT_EQ(TextAt(16, 39, 11), Repeat("█", c.healthBlocks) + Repeat("░", 10 - c.healthBlocks) + " ")
+        << label;
     EXPECT_EQ(AttrAt(25, 39) & 0x0F, c.healthColour) << label;
   }
 }

@@ -35,6 +35,12 @@ const std::vector<ShipCase>& Ships() {
   return ships;
 }
 
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 // A run of `count` frames `step` apart from `first`; `gap` frames later the next one, then
 // frames `period` apart up to `last`.
 std::vector<int> Frames(int first, int step, int count, int gap, int period, int last) {
@@ -107,6 +113,22 @@ TEST_F(ShipsTest, HeldSpaceFromFullEnergyFiresTheShipsSequence) {
     EXPECT_EQ(fired, expected[i]) << Ships()[i].name;
     EXPECT_GE(ship.energy, 0);
     Platform().KeyUpAt(Platform().Now(), platform::VK_SPACE);
+  }
+}
+
+// From an empty store, idle frames recharge up to the store and no further: the energy bar
+// then fills its 20 cells and the cell after it (where the clock starts) stays blank.
+TEST_F(ShipsTest, IdleRechargeEndsExactlyAtTheStore) {
+  for (const ShipCase& s : Ships()) {
+    ResetProcessState();
+    Player& ship = Place(s.make);
+    ship.energy = 0;
+    Play(ship, ship.maxEnergy / 5 + 20, [] { return false; });
+    EXPECT_EQ(ship.energy, ship.maxEnergy) << s.name;
+    ClearScreen();
+    ship.Render();
+    EXPECT_EQ(TextAt(41, 39, 21), Repeat("█", 20) + " ") << s.name;
+    EXPECT_EQ(TextAt(16, 39, 11), Repeat("█", 10) + " ") << s.name;
   }
 }
 
