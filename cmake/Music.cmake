@@ -1,7 +1,5 @@
 # The background music: a generator built for the host writes Sound/VozaderavMain.wav into
-# the build directory, and the terminal backend plays it through SDL2_mixer.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# the build directory, where the terminal backend plays it.
 
 file(GLOB VARNHOLT_MUSIC_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/music/*.cpp)
 add_executable(varnholt_music ${VARNHOLT_MUSIC_SOURCES})
@@ -15,7 +13,3 @@ add_custom_command(
   COMMENT "Generating the background music"
   VERBATIM)
 add_custom_target(varnholt_music_wav ALL DEPENDS ${VARNHOLT_MUSIC_WAV})
-
-if(TARGET varnholt_terminal)
-  target_link_libraries(varnholt_terminal PUBLIC PkgConfig::SDL2_MIXER)
-endif()

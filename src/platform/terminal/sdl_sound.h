@@ -1,4 +1,4 @@
-// The terminal backend's background music: a WAV file looped through SDL2_mixer.
+// The terminal backend's background music: a WAV file looped through SDL2's own audio.
 #pragma once
 
 #include <memory>
