@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/program.h"
 #include "platform/terminal/small_terminal_notice.h"
 #include "platform/terminal/terminal_platform.h"
 #include "platform/terminal/tty_session.h"
@@ -62,7 +61,7 @@ void PrintHelp() {
 
 }  // namespace
 
-int RunTerminalMain(int argc, char** argv) {
+int RunTerminalMain(int argc, char** argv, int (*program)(platform::Platform&)) {
   if (argc > 1) {
     const std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {
@@ -84,7 +83,7 @@ int RunTerminalMain(int argc, char** argv) {
     platform::TtySession tty;
     platform::TerminalPlatform terminal(tty, Truecolor());
     platform::ShowSmallTerminalNotice(terminal);
-    return RunProgram(terminal);
+    return program(terminal);
   } catch (const std::exception& e) {
     // The session is gone by now: the message lands on the restored terminal.
     std::fprintf(stderr, "varnholt: %s\n", e.what());

@@ -1,5 +1,10 @@
 // The program's start on a POSIX terminal: arguments, the terminal backend, the run.
 #pragma once
 
-// Runs the game on the terminal backend and returns the process exit code.
-int RunTerminalMain(int argc, char** argv);
+namespace platform {
+class Platform;
+}
+
+// Reads the command line, prepares the terminal, runs `program` on the terminal backend and
+// returns the process exit code; the terminal is restored when it returns.
+int RunTerminalMain(int argc, char** argv, int (*program)(platform::Platform&));
