@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
 #if defined(VARNHOLT_HAVE_WEB)
   (void)argc;
   (void)argv;
-  return RunWebMain();
+  return RunWebMain(RunProgram);
 #elif defined(VARNHOLT_HAVE_WIN32)
   return RunWin32Main(argc, argv, RunProgram);
 #elif defined(VARNHOLT_HAVE_TERMINAL)

@@ -1,0 +1,33 @@
+# The browser backend. Its key table is plain C++ built on every system, so its tests run
+# natively with the others; the backend itself is built only by emscripten, where the
+# asynchronous sleeps (ASYNCIFY) let the game's blocking loops hand control to the page.
+add_library(varnholt_web_keys STATIC ${PROJECT_SOURCE_DIR}/src/platform/web/key_map.cpp)
+target_link_libraries(varnholt_web_keys PUBLIC varnholt_game)
+
+if(EMSCRIPTEN)
+  set(VARNHOLT_WEB_DIR ${PROJECT_SOURCE_DIR}/src/platform/web)
+  add_library(varnholt_web STATIC
+    ${VARNHOLT_WEB_DIR}/web_main.cpp
+    ${VARNHOLT_WEB_DIR}/web_platform.cpp
+    ${VARNHOLT_WEB_DIR}/web_sound.cpp)
+  target_link_libraries(varnholt_web PUBLIC varnholt_web_keys)
+  set(VARNHOLT_WEB_PRE_JS ${VARNHOLT_WEB_DIR}/storage.js)
+  # The game's deepest wait (line input inside the menu inside the main loop) keeps a few
+  # kilobytes of locals while it sleeps; the asyncify stack holds them.
+  target_link_options(varnholt_web INTERFACE
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
+    "SHELL:--pre-js ${VARNHOLT_WEB_PRE_JS}")
+  set_property(TARGET varnholt_web APPEND PROPERTY INTERFACE_LINK_DEPENDS ${VARNHOLT_WEB_PRE_JS})
+endif()
+
+# The music generator is built to JavaScript as well; node runs it on the real file
+# system. Its target is made after this file is read, so this is set up at the end.
+function(varnholt_music_generator_in_node)
+  if(EMSCRIPTEN AND TARGET varnholt_music)
+    target_link_options(varnholt_music PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1)
+    set_target_properties(varnholt_music PROPERTIES
+      CROSSCOMPILING_EMULATOR "node;--no-experimental-fetch")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL varnholt_music_generator_in_node)

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the browser version into dist/web: the page (index.html, page.js, page.css), the
+# program (varnholt.js, varnholt.wasm), the console font and the music. Any static file
+# server can serve the folder; see the README.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/ensure-packages.sh web
+# Debian's emcc finds its own JavaScript modules through NODE_PATH.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+build=${VARNHOLT_WEB_BUILD_DIR:-build-web}
+out=dist/web
+
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DVARNHOLT_TESTS=OFF -DVARNHOLT_BENCHMARKS=OFF
+cmake --build "$build" -j"$(nproc)" --target varnholt varnholt_music_wav
+
+rm -rf "$out"
+mkdir -p "$out/Sound"
+cp web/index.html web/page.js web/page.css "$out/"
+cp "$build/varnholt.js" "$build/varnholt.wasm" "$out/"
+cp "$build/Sound/VozaderavMain.wav" "$out/Sound/"
+
+# DejaVu Sans Mono cut down to what a console shows: ASCII and Latin-1, the code page's
+# Greek and symbols, arrows, box drawing, blocks, shades and geometric shapes.
+/usr/bin/python3 -m fontTools.subset /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf \
+  --unicodes='U+0020-007E,U+00A0-00FF,U+0192,U+0393-03C9,U+2000-206F,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+2500-25FF,U+2600-266F,U+FFFD' \
+  --layout-features='' --flavor=woff2 --output-file="$out/console-font.woff2"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$out/console-font-LICENSE.txt"
+
+echo "Built $out ($(du -sb "$out" | cut -f1) bytes):"
+ls -l "$out" "$out/Sound"
