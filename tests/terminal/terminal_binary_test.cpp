@@ -140,9 +140,11 @@ class PtyRun {
 
   void ExpectTerminalRestored() {
     EXPECT_FALSE(screen_.AltScreen()) << "the alternate screen is still on";
-    EXPECT_TRUE(screen_.CursorVisible()) << "the cursor is still hidden";
-    EXPECT_LT(transcript_.rfind("\x1b[?7l"), transcript_.rfind("\x1b[?7h")) << "auto-wrap off";
-    EXPECT_LT(transcript_.rfind("\x1b="), transcript_.rfind("\x1b>")) << "keypad mode on";
+    // From the transcript, not the screen's state: leaving the alternate screen makes
+    // libvterm show its cursor again by itself, where other terminals keep it hidden.
+    ExpectUndone("\x1b[?25l", "\x1b[?25h", "the cursor is still hidden");
+    ExpectUndone("\x1b[?7l", "\x1b[?7h", "auto-wrap off");
+    ExpectUndone("\x1b=", "\x1b>", "keypad mode on");
     EXPECT_EQ(Count(transcript_, "\x1b[>27u"), Count(transcript_, "\x1b[<u"));
     if (const std::size_t push = transcript_.rfind("\x1b[>27u"); push != std::string::npos) {
       EXPECT_LT(push, transcript_.rfind("\x1b[<u"));
@@ -156,6 +158,14 @@ class PtyRun {
     EXPECT_EQ(after.c_cflag, before_.c_cflag);
     EXPECT_EQ(after.c_lflag, before_.c_lflag);
     for (std::size_t i = 0; i < NCCS; ++i) EXPECT_EQ(after.c_cc[i], before_.c_cc[i]) << "c_cc " << i;
+  }
+
+  // A mode change the program made was undone: `undo` was written, after the last `change`.
+  void ExpectUndone(std::string_view change, std::string_view undo, const char* what) {
+    const std::size_t lastUndo = transcript_.rfind(undo);
+    const std::size_t lastChange = transcript_.rfind(change);
+    EXPECT_NE(lastUndo, std::string::npos) << what;
+    EXPECT_TRUE(lastChange == std::string::npos || lastChange < lastUndo) << what;
   }
 
   pid_t Pid() const { return pid_; }
