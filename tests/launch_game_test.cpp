@@ -153,6 +153,7 @@ TEST_F(LaunchGameTest, WhatIsTypedDecidesTheSavedCallSign) {
       {"empty entry", "", "TJ", true},
       {"only blanks", "   ", "   ", false},
       {"past the underscores", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST", false},
+      {"a code-page-437 letter", "Zo\x82", "Zo\x82", false},  // Zoé
       {"99 characters", longest, longest, false},
       {"longer than 99", longest + "overflow-that-is-dropped", longest, false},
   };
