@@ -154,15 +154,16 @@ TEST_F(OptionsScreenTest, EscapeLeavesAtOnceAndBackClearsFirst) {
          p.TapAt(30, platform::VK_RETURN);
        },
        80, false, 130, {}},
-      {"ESC held while DOWN holds the latch",
+      {"ESC pressed while DOWN holds the latch",
        [this](auto& p) {
          p.KeyDownAt(10, platform::VK_DOWN);
          p.KeyDownAt(20, platform::VK_ESCAPE);
          NoteHighlightAt(50);
-         p.KeyUpAt(60, platform::VK_DOWN);  // the latch opens and ESC acts at once
+         p.KeyUpAt(60, platform::VK_DOWN);  // ESC, still down, keeps the latch
          p.KeyUpAt(120, platform::VK_ESCAPE);
+         p.TapAt(200, platform::VK_ESCAPE);  // a press of its own leaves
        },
-       100, true, 161, {1}},
+       150, true, 300, {1}},
       {"ESC held past the way out",  // the menu must not see it and end the program
        [](auto& p) {
          p.KeyDownAt(10, platform::VK_ESCAPE);

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "game/game_state.h"
 #include "menu/backdrop.h"
+#include "menu/key_latch.h"
 #include "objects/player.h"
 #include "platform/system.h"
 #include "scores/score_file.h"
@@ -58,8 +59,10 @@ void GameState::Exit() {
   SetForeground(15);
   SaveScores(list);
   MoveCursor(25, 35);
-  // Keys held when the ship was lost must not answer the prompt.
+  // Keys held when the ship was lost must not answer the prompt, nor their auto-repeats
+  // during the second the table stands: only a press made after they are up does.
   FlushInput();
   platform::Sleep(1000);
+  WaitForKeysUp();
   platform::SystemCommand("pause");
 }

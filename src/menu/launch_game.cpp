@@ -6,6 +6,7 @@
 #include "console/base_state.h"
 #include "console/console.h"
 #include "game/settings_file.h"
+#include "menu/key_latch.h"
 #include "menu/line_input.h"
 #include "menu/menu_state.h"
 #include "platform/system.h"
@@ -39,12 +40,11 @@ void MenuState::LaunchGame(int shipIndex) {
   SetForeground(highlightColour);
   MoveCursor(x + 6, row + 3);
   out << "Call Sign";
-  // The Enter press that chose the ship is still waiting as a line end.
-  DiscardInputLine(in);
   MoveCursor(x + 3, row + 5);
   out << "______________";
   SetForeground(11);
-  FlushInput();
+  // The Enter that chose the ship may still be down, and its line end is in the buffer.
+  WaitForKeysUp();
 
   MoveCursor(x + 3, row + 5);
   std::string callSign = ReadInputLine(in);

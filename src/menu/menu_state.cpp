@@ -6,6 +6,7 @@
 #include "console/loading_screen.h"
 #include "game/ship_file.h"
 #include "menu/backdrop.h"
+#include "menu/key_latch.h"
 #include "menu/menu_panels.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
@@ -83,5 +84,7 @@ void MenuState::Enter() {
   DrawEmptyLoadingBar();
   FillLoadingBar();
   ClearScreen();
-  FlushInput();
+  // Arrived at by a key (the start-up prompt's, the game over's), which may still be down;
+  // ESC would end the program at once, so the menu reads no key until all are up.
+  WaitForKeysUp();
 }

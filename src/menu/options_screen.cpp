@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "menu/backdrop.h"
+#include "menu/key_latch.h"
 #include "menu/menu_state.h"
 #include "platform/input_mode.h"
 #include "platform/system.h"
@@ -81,10 +82,10 @@ void SwitchSound(bool soundOn) {
   platform::Sleep(50);
 }
 
-// The command interpreter's key prompt. The Enter press that chose the entry is still in
-// the keyboard buffer and would answer the prompt at once, so the buffer is drained first.
+// The command interpreter's key prompt. The key that chose the entry may still be down and
+// its press is still in the keyboard buffer; neither answers the prompt.
 void WaitForKey() {
-  FlushInput();
+  WaitForKeysUp();
   platform::SystemCommand("pause");
 }
 
@@ -128,7 +129,8 @@ void ShowHelp() {
 
 void MenuState::ShowOptions() {
   int optionIndex = 0;
-  keyHeld = false;
+  // Opened by ENTER on the menu, which may still be down: the screen starts latched.
+  keyHeld = true;
   bool optionsOpen = true;
   ClearScreen();
   DrawBackdrop();
@@ -140,7 +142,8 @@ void MenuState::ShowOptions() {
     LockWindowUpdate(nullptr);
 
     // Polls until a key moves, leaves or acts; each rule polls its key before it looks
-    // at the latch.
+    // at the latch. Every action returns here with the latch set, so the key that ends a
+    // screen opened from here (still down, or lingering) does not act again.
     bool act = false;
     for (;; platform::Sleep(1)) {
       if (Pressed(platform::VK_UP) && !keyHeld) {
@@ -159,9 +162,10 @@ void MenuState::ShowOptions() {
         break;
       }
       if (Pressed('I') && !keyHeld) {
-        // I highlights the help entry; held on to the next poll, it opens it.
+        // I highlights the help entry and opens it: one press, however short.
         optionIndex = kHelpEntry;
         keyHeld = true;
+        act = true;
         break;
       }
       if (Pressed(platform::VK_RETURN) && !keyHeld) {
@@ -169,14 +173,8 @@ void MenuState::ShowOptions() {
         act = true;
         break;
       }
-      if (Pressed('I')) {
-        act = true;
-        break;
-      }
-      const bool enter = Pressed(platform::VK_RETURN);
-      const bool up = Pressed(platform::VK_UP);
-      const bool down = Pressed(platform::VK_DOWN);
-      if (!enter && !up && !down) keyHeld = false;
+      ReleaseLatchWhenUp(keyHeld, {platform::VK_RETURN, platform::VK_UP, platform::VK_DOWN,
+                                   platform::VK_ESCAPE, 'I'});
     }
     if (!act) continue;
 
@@ -207,11 +205,9 @@ void MenuState::ShowOptions() {
   }
 
   platform::Sleep(100);
-  // The menu ends the program on ESC without waiting for its latch, so an ESC that closed
-  // this screen and is still held (a slow press, or a terminal that reports the key as
-  // down for a while after it) would quit at the menu's next poll: wait for its release.
-  while (Pressed(platform::VK_ESCAPE)) platform::Sleep(1);
-  FlushInput();
+  // The key that left (ESC, or ENTER on Back) may still be down, or lingering: the menu
+  // would end the program on that ESC, or reopen this screen on that ENTER.
+  WaitForKeysUp();
   selection = kOptionsEntry;
   keyHeld = false;
   ClearScreen();

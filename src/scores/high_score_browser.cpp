@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "menu/key_latch.h"
 #include "menu/line_input.h"
 #include "menu/menu_state.h"
 #include "platform/system.h"
@@ -122,11 +123,8 @@ class Browser {
         Activate();
         return;
       }
-      // S, ESC and I do not hold the latch.
-      const bool enter = Pressed(platform::VK_RETURN);
-      const bool left = Pressed(platform::VK_LEFT);
-      const bool right = Pressed(platform::VK_RIGHT);
-      if (!enter && !left && !right) menu_.keyHeld = false;
+      ReleaseLatchWhenUp(menu_.keyHeld, {platform::VK_RETURN, platform::VK_LEFT, platform::VK_RIGHT,
+                                         'S', platform::VK_ESCAPE, 'I'});
     }
   }
 

@@ -1,0 +1,121 @@
+// Keys have durations: the whole program walked through its screens with every key held
+// for no time, 80 ms and 250 ms, as a terminal with key releases and as a legacy terminal
+// whose keys linger. One press acts once: the key that opens a screen does not act again
+// on the next one.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/base_state.h"
+#include "console/program.h"
+#include "menu/menu_state.h"
+#include "platform/virtual/virtual_platform.h"
+#include "platform/virtual_keys.h"
+#include "support/scoped_work_dir.h"
+#include "support/virtual_console_test.h"
+
+using namespace platform;
+
+namespace {
+
+std::string Text(const ConsoleModel& screen, int x, int y, int length) {
+  std::string out;
+  for (int i = 0; i < length; ++i) AppendUtf8(out, screen.At(x + i, y).ch);
+  return out;
+}
+
+// The screen shown, by the text only that screen draws; the menu with its highlighted entry.
+std::string ShownScreen(const ConsoleModel& screen) {
+  if (Text(screen, 3, 10, 23) == "Hi, Welcome to Varnholt") return "help";
+  if (Text(screen, 24, 33, 28) == "Press S to save to text file") return "browser";
+  if (Text(screen, 37, 33, 9) == "GAME OVER") return "game over";
+  for (int row = 0; row < 40; ++row) {
+    if (screen.RowText(row).find("Call Sign") != std::string::npos) return "call sign";
+  }
+  if (Text(screen, 52, 8, 7) == "Options") return "options";
+  if (Text(screen, 0, 39, 6) == "Score:") return "game";
+  if (Text(screen, 23, 38, 34) == " Use your UP/DOWN keys, hit enter ") {
+    const auto* menu = dynamic_cast<const MenuState*>(g_states[0]);
+    return "menu " + std::to_string(menu != nullptr ? menu->selection : -1);
+  }
+  return "unknown";
+}
+
+struct Step {
+  int vk;            // the key pressed, or 0 to type `text`
+  const char* text;  // typed (each byte a tap) when vk is 0
+  int waitMs;        // until the next step; the screen is read 100 ms before it
+  const char* shown;
+};
+
+// From the menu (Valkyrie highlighted) to OPTIONS and through every screen reached from it,
+// then a game left with ESC, its game-over table, and the menu's ESC.
+const Step kSteps[] = {
+    {VK_UP, nullptr, 1000, "menu 4"},
+    {VK_UP, nullptr, 1000, "menu 3"},
+    {VK_RETURN, nullptr, 1000, "options"},
+    {VK_RETURN, nullptr, 1000, "browser"},
+    {VK_ESCAPE, nullptr, 1000, "options"},
+    {VK_RETURN, nullptr, 1000, "browser"},
+    {'I', nullptr, 1000, "options"},
+    {'I', nullptr, 1000, "help"},
+    {VK_RETURN, nullptr, 1000, "options"},
+    {VK_ESCAPE, nullptr, 1000, "menu 3"},
+    {VK_UP, nullptr, 1000, "menu 2"},
+    {VK_RETURN, nullptr, 1000, "call sign"},
+    {0, "Ace\n", 5000, "game"},
+    {VK_ESCAPE, nullptr, 1500, "game over"},  // the table stands a second before its prompt
+    {VK_RETURN, nullptr, 2000, "menu 2"},
+    {VK_ESCAPE, nullptr, 1000, "ended"},
+};
+constexpr std::int64_t kFirstStepMs = 2500;  // after the start-up prompt and the loading bar
+
+}  // namespace
+
+class ScreenTransitionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetProcessState(); }
+  void TearDown() override { ResetProcessState(); }
+  ScopedWorkDir dir_;
+};
+
+TEST_F(ScreenTransitionsTest, EachKeyActsOnceWhateverItsDurationAndTheTerminal) {
+  std::vector<std::string> expected;
+  for (const Step& step : kSteps) expected.push_back(step.shown);
+
+  for (const KeyReports reports : {KeyReports::WithReleases, KeyReports::PressesOnly}) {
+    for (const int holdMs : {0, 80, 250}) {
+      SCOPED_TRACE(std::string(reports == KeyReports::WithReleases ? "with releases" : "presses only") +
+                   ", keys held " + std::to_string(holdMs) + " ms");
+      ResetProcessState();
+      auto p = std::make_unique<VirtualPlatform>();
+      p->SetKeyReports(reports);
+      p->TypeOnWait(" ");  // the start-up prompt
+      std::vector<std::string> seen;
+      std::int64_t at = kFirstStepMs;
+      for (const Step& step : kSteps) {
+        if (step.vk != 0) {
+          p->HoldAt(at, step.vk, holdMs);
+        } else {
+          p->TypeAt(at, step.text);
+        }
+        const std::int64_t lookAt = at + step.waitMs - 100;
+        if (std::string(step.shown) != "ended") {
+          p->CallAt(lookAt, [&seen, &p] { seen.push_back(ShownScreen(p->Console())); });
+        }
+        at += step.waitMs;
+      }
+      p->SetTimeLimit(at);
+      try {
+        RunProgram(*p);
+        seen.push_back("ended");
+      } catch (const ScriptEnded&) {
+        seen.push_back("still running at " + std::to_string(p->Now()) + " ms");
+      }
+      EXPECT_EQ(seen, expected);
+    }
+  }
+}
