@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "console/base_state.h"
+#include "console/console.h"
 #include "console/program.h"
+#include "game/game_state.h"
 #include "menu/menu_state.h"
+#include "objects/nemo.h"
 #include "platform/virtual/virtual_platform.h"
 #include "platform/virtual_keys.h"
 #include "support/scoped_work_dir.h"
@@ -117,5 +120,30 @@ TEST_F(ScreenTransitionsTest, EachKeyActsOnceWhateverItsDurationAndTheTerminal) 
       }
       EXPECT_EQ(seen, expected);
     }
+  }
+}
+
+class HeldKeyAtGameOverTest : public VirtualConsoleTest {
+ protected:
+  ScopedWorkDir dir_;
+};
+
+TEST_F(HeldKeyAtGameOverTest, KeyHeldAsTheShipIsLostDoesNotAnswerThePrompt) {
+  // Space held while firing as the ship dies, auto-repeating through the table's second;
+  // only the Enter pressed after it is up ends the game over.
+  for (const KeyReports reports : {KeyReports::WithReleases, KeyReports::PressesOnly}) {
+    SCOPED_TRACE(reports == KeyReports::WithReleases ? "with releases" : "presses only");
+    UsePlatform({80, 40}, {80, 40});
+    Platform().SetKeyReports(reports);
+    GameState game;
+    delete g_objects[0];
+    g_objects[0] = new Nemo(50, 26, " / \\\n<[^]>", 11, 0, "Ace");
+    Platform().HoldAt(0, VK_SPACE, 1800);
+    Platform().TapAt(2500, VK_RETURN);
+    std::string shownAt2400;
+    Platform().CallAt(2400, [&] { shownAt2400 = TextAt(37, 33, 9); });
+    game.Exit();
+    EXPECT_EQ(Platform().Now(), 2500);
+    EXPECT_EQ(shownAt2400, "GAME OVER");
   }
 }
