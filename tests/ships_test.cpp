@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,4 +240,36 @@ TEST_F(ShipsTest, RackingUpPointsAddsAHundredPerUpdateAndOtherCheatsNothing) {
   EXPECT_EQ(ship.playTime, 42);
   EXPECT_EQ(Valkyrie::lastFrame, 2);
   EXPECT_EQ(Falcon::lastFrame, 0);
+}
+
+TEST_F(ShipsTest, RandomJumpNeverLeavesTheShipWhereItCannotMove) {
+  // From each corner of the area the ship can move in (columns 0..75, rows 1..35 for the
+  // 5 x 3 art in an 80 x 40 window), T held for 300 frames: one jump per frame.
+  const int right = 80 - 5;
+  const int bottom = 40 - 2 - 3;
+  const int corners[4][2] = {{0, 1}, {right, 1}, {0, bottom}, {right, bottom}};
+  for (std::size_t i = 0; i < Ships().size(); ++i) {
+    for (const auto& corner : corners) {
+      SCOPED_TRACE(Ships()[i].name + " from (" + std::to_string(corner[0]) + ", " +
+                   std::to_string(corner[1]) + ")");
+      ResetProcessState();
+      Player& ship = Place(Ships()[i].make);
+      ship.x = corner[0];
+      ship.y = corner[1];
+      Platform().KeyDownAt(0, 'T');
+      int outside = 0;
+      std::set<std::pair<int, int>> visited;
+      for (int frame = 1; frame <= 300; ++frame) {
+        ship.Input();
+        ship.Update(frame);
+        visited.insert({ship.x, ship.y});
+        if (ship.x < 0 || ship.x > right || ship.y < 1 || ship.y > bottom) ++outside;
+      }
+      Platform().KeyUpAt(Platform().Now(), 'T');
+      EXPECT_EQ(outside, 0);
+      // Only Falcon, which jumps up and left, stays put in the top-left corner.
+      const bool cornered = Ships()[i].name == "Falcon" && corner[0] == 0 && corner[1] == 1;
+      EXPECT_EQ(visited.size() > 1, !cornered) << "the jump still moves the ship";
+    }
+  }
 }

@@ -1,6 +1,8 @@
 // The shared ship behaviour.
 #include "objects/ship.h"
 
+#include <algorithm>
+
 #include "console/base_state.h"
 #include "console/console.h"
 #include "game/game_state.h"
@@ -14,13 +16,15 @@ bool Steer(int letter, int arrow, const ShipTraits& traits) {
   return KeyPressed(letter) || (traits.arrowGate() && KeyPressed(arrow));
 }
 
+// The area a ship can move in: columns 0 to the window width, rows 1 to two rows above
+// the window's last (below them stands the status bar).
+int LastColumn(const Player& ship) { return std::max(0, WindowWidth() - ship.GetWidth()); }
+int LastRow(const Player& ship) { return std::max(1, WindowHeight() - 2 - ship.GetHeight()); }
+
 void TryMove(Player& ship, int dx, int dy) {
   const int nx = ship.GetX() + dx;
   const int ny = ship.GetY() + dy;
-  if (nx < 0 || nx + ship.GetWidth() > WindowWidth() || ny < 1 ||
-      ny + ship.GetHeight() > WindowHeight() - 2) {
-    return;
-  }
+  if (nx < 0 || nx > LastColumn(ship) || ny < 1 || ny > LastRow(ship)) return;
   for (std::size_t i = 1; i < g_objects.size(); ++i) {
     const BaseObject& other = *g_objects[i];
     if (other.kind == KindPlayerShot) continue;
@@ -51,8 +55,12 @@ bool ShipInput(Player& ship, const ShipTraits& traits) {
   if (Steer('A', VK_LEFT, traits)) dx = -1;
   if (Steer('D', VK_RIGHT, traits)) dx = 1;
   if (KeyPressed('T')) {
-    ship.x = ship.GetX() + Rand() % 11 - traits.jumpOffset;
-    ship.y = ship.GetY() + Rand() % 11 - traits.jumpOffset;
+    // The jump lands inside the area the ship moves in: off it, every move would be refused
+    // and no jump of a ship that only jumps up and left would bring it back.
+    const int jumpX = Rand() % 11 - traits.jumpOffset;
+    ship.x = std::clamp(ship.GetX() + jumpX, 0, LastColumn(ship));
+    const int jumpY = Rand() % 11 - traits.jumpOffset;
+    ship.y = std::clamp(ship.GetY() + jumpY, 1, LastRow(ship));
   }
   if (dx != 0 || dy != 0) TryMove(ship, dx, dy);
 
