@@ -1,6 +1,7 @@
 // The high-score browser: the top 20 of scores.bin in four orders, and the text export.
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ constexpr int kItemCount = 5;
 constexpr int kItemRow = 35;
 constexpr int kEventsPerCycle = 5;
 constexpr std::size_t kTableRows = 20;
+// Table rows fill columns 6 to 78, up to the frame's right edge.
+constexpr int kTableColumn = 6;
+constexpr std::size_t kTableWidth = 79 - kTableColumn;
 
 struct BrowserItem {
   int column;
@@ -149,7 +153,9 @@ class Browser {
     SortScores(list_, order);
   }
 
-  // Printed over the previous table; every table has the same rows, so none of it remains.
+  // Printed over the previous table, which has the same rows. Each row is written to its
+  // full width, blanks after the line, so a shorter line leaves nothing of a longer one
+  // behind; a line too long for the frame (a 31-character name, a large score) is cut there.
   void ShowTable() const {
     std::ostream& out = platform::ConsoleOut();
     MoveCursor(9, 5);
@@ -159,10 +165,13 @@ class Browser {
     const std::size_t rows = std::min(kTableRows, list_.size());
     for (std::size_t i = 0; i < rows; ++i) {
       SetForeground(8);
-      MoveCursor(6, 9 + static_cast<int>(i));
-      out << i + 1 << (i + 1 <= 9 ? ".   " : ".  ");
-      WriteScoreLine(out, list_[i]);
-      out << "  ";
+      MoveCursor(kTableColumn, 9 + static_cast<int>(i));
+      std::ostringstream line;
+      line << i + 1 << (i + 1 <= 9 ? ".   " : ".  ");
+      WriteScoreLine(line, list_[i]) << "  ";
+      std::string text = line.str();
+      text.resize(kTableWidth, ' ');
+      out << text;
     }
   }
 
