@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -71,17 +72,23 @@ class SdlSoundTest : public ::testing::Test {
 
   Samples Output() const { return ReadRawSamples(output_.string()); }
 
+  // Whether an output sample is the music's, off by at most `tolerance` steps.
+  static bool Near(std::int16_t out, std::int16_t music, int tolerance) {
+    return std::abs(out - music) <= tolerance;
+  }
+
   // The first position at or after `from` where the output holds the music's opening.
-  std::size_t FindStart(const Samples& out, std::size_t from) const {
+  std::size_t FindStart(const Samples& out, std::size_t from, int tolerance = 0) const {
+    const auto near = [tolerance](std::int16_t m, std::int16_t o) { return Near(o, m, tolerance); };
     for (std::size_t i = from; i + kOpening <= out.size(); ++i)
-      if (std::equal(music_.begin(), music_.begin() + kOpening, out.begin() + i)) return i;
+      if (std::equal(music_.begin(), music_.begin() + kOpening, out.begin() + i, near)) return i;
     return out.size();
   }
 
   // How many samples from `start` on repeat the music, looped, sample for sample.
-  std::size_t LoopedRun(const Samples& out, std::size_t start) const {
+  std::size_t LoopedRun(const Samples& out, std::size_t start, int tolerance = 0) const {
     std::size_t i = start;
-    while (i < out.size() && out[i] == music_[(i - start) % music_.size()]) ++i;
+    while (i < out.size() && Near(out[i], music_[(i - start) % music_.size()], tolerance)) ++i;
     return i - start;
   }
 
@@ -127,6 +134,52 @@ TEST_F(SdlSoundTest, EachStartBeginsTheMusicAgain) {
   ASSERT_LT(second, out.size()) << "no fresh start after the second PlayLoop";
   EXPECT_LE(second, cut);
   EXPECT_GE(LoopedRun(out, second), music_.size());
+}
+
+// A 16-bit PCM WAV file of `channels` channels at 22050 Hz, each frame holding `samples[i]`
+// in every channel.
+void WriteWav(const std::string& path, const Samples& samples, std::uint16_t channels) {
+  std::ofstream out(path, std::ios::binary);
+  const auto put32 = [&out](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  const auto put16 = [&out](std::uint16_t v) {
+    out.put(static_cast<char>(v & 0xFF));
+    out.put(static_cast<char>(v >> 8));
+  };
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * channels * kBytesPerSample);
+  out.write("RIFF", 4);
+  put32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  put32(16);
+  put16(1);
+  put16(channels);
+  put32(22050);
+  put32(22050 * channels * kBytesPerSample);
+  put16(static_cast<std::uint16_t>(channels * kBytesPerSample));
+  put16(16);
+  out.write("data", 4);
+  put32(dataBytes);
+  for (const std::int16_t v : samples)
+    for (std::uint16_t c = 0; c < channels; ++c) put16(static_cast<std::uint16_t>(v));
+}
+
+// A file in another format than the device's is converted once at loading: the same music
+// in both channels of a stereo file comes out as the mono music, looped. SDL converts
+// through floating point, which may round a sample by one step.
+TEST_F(SdlSoundTest, AFileInAnotherFormatIsConvertedToTheDevices) {
+  const std::string stereo = output_.string() + ".stereo.wav";
+  WriteWav(stereo, music_, 2);
+  auto sound = platform::MakeTerminalSound();
+  sound->PlayLoop(stereo);
+  ASSERT_TRUE(WaitForOutput(Written() + kLagSamples + 3 * music_.size()));
+  sound.reset();
+  std::filesystem::remove(stereo);
+
+  const Samples out = Output();
+  const std::size_t start = FindStart(out, 0, 1);
+  ASSERT_LT(start, out.size()) << "the music's opening never appears in the output";
+  EXPECT_GE(LoopedRun(out, start, 1), 2 * music_.size()) << "the converted music does not loop";
 }
 
 struct SilentCase {
