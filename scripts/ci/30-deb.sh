@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# CI: the Debian package. cpack builds it from the build ./test.sh made, dpkg installs it on
-# this machine, the installed command answers --version and --help and prepares a player's
-# directory, and the package is removed again, also when a check fails.
+# CI: the Debian package. The manual page is checked, cpack builds the package from the
+# build ./test.sh made, dpkg installs it on this machine, the installed command answers
+# --version and --help and prepares a player's directory, and the package is removed
+# again, also when a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 fail() {
@@ -20,6 +21,8 @@ fi
 if dpkg-query -W -f='${Status}' varnholt 2>/dev/null | grep -q "install ok installed"; then
   fail "varnholt is installed on this machine already; this step would replace and remove it"
 fi
+
+mandoc -T lint -W warning "$build/man/varnholt.6" || fail "the manual page has the problems above"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb=$build/varnholt_${version}_$(dpkg --print-architecture).deb
