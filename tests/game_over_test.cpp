@@ -1,7 +1,13 @@
 // The end of a game: the record added to scores.bin and the top-20 table over the backdrop.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +16,9 @@
 #include "game/game_state.h"
 #include "objects/nemo.h"
 #include "platform/system.h"
+#include "platform/virtual_keys.h"
 #include "scores/score_file.h"
+#include "support/file_size_limit.h"
 #include "support/scoped_work_dir.h"
 #include "support/virtual_console_test.h"
 
@@ -109,12 +117,51 @@ TEST_F(GameOverTest, TopTwentyTableOfTwentySixGames) {
   ExpectGoldenScreen("game_over", Screen().Dump());
 }
 
-TEST_F(GameOverTest, UnwritableScoreFileStillShowsTheTable) {
+TEST_F(GameOverTest, UnwritableScoreFileStillShowsTheTableAndSaysSo) {
   SaveScores({MakeScoreRecord("Old", "Nemo", 100, 1)});
-  std::filesystem::create_directory("scores.bin.tmp");
-  Exit();
+  {
+    ScopedFileSizeLimit full(60);  // as a full disk: two records do not fit
+    if (!full.Active()) GTEST_SKIP() << "no file-size limit here";
+    Exit();
+  }
   EXPECT_EQ(TextAt(14, 9, 3), "Ace");
   EXPECT_EQ(TextAt(14, 10, 3), "Old");
+  EXPECT_EQ(TextAt(14, 30, 32), "This game could not be recorded:");
+  EXPECT_EQ(TextAt(14, 31, 47), "scores.bin could not be written: File too large");
+  EXPECT_EQ(AttrAt(14, 30) & 0x0F, 0x0C);
   ASSERT_EQ(LoadScores().size(), 1u);
   EXPECT_STREQ(LoadScores()[0].name, "Old");
+}
+
+// A score file that exists but cannot be read is not saved over: its records stay, the
+// player is told, and the table shows what was read (this game alone).
+TEST_F(GameOverTest, ScoreFileThatCannotBeReadIsKept) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a directory", [] { std::filesystem::create_directory("scores.bin"); },
+       "not a regular file"},
+      {"unreadable", [] {
+         SaveScores({MakeScoreRecord("Old", "Nemo", 100, 1)});
+         std::filesystem::permissions("scores.bin", std::filesystem::perms::none);
+       }, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.reason == "Permission denied" && geteuid() == 0) continue;  // root reads every file
+    c.make();
+    const auto kind = std::filesystem::status("scores.bin").type();
+    Exit();
+    EXPECT_EQ(std::filesystem::status("scores.bin").type(), kind);
+    EXPECT_EQ(TextAt(14, 9, 3), "Ace");
+    EXPECT_EQ(TextAt(9, 10, 5), "     ");
+    EXPECT_EQ(TextAt(14, 30, 32), "This game could not be recorded:");
+    const std::string why = "scores.bin could not be read: " + c.reason;
+    EXPECT_EQ(TextAt(14, 31, static_cast<int>(why.size())), why);
+    std::filesystem::permissions("scores.bin", std::filesystem::perms::owner_all);
+    std::filesystem::remove_all("scores.bin");
+  }
 }

@@ -2,13 +2,20 @@
 // table line.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "scores/score_file.h"
+#include "support/file_size_limit.h"
 #include "support/scoped_work_dir.h"
 
 namespace {
@@ -94,16 +101,66 @@ TEST(ScoreFileTest, FailedSaveLeavesTheOldFileWhole) {
   ScopedWorkDir dir;
   SaveScores(Records({{"A", 3}, {"B", 2}, {"C", 1}}));
   const std::string before = ReadFileBytes("scores.bin");
-  // A directory where the temporary file should go makes the save fail, even for root.
-  std::filesystem::create_directory("scores.bin.tmp");
-  SaveScores(Records({{"Z", 9}}));
+  {
+    ScopedFileSizeLimit full(100);  // as a full disk: four records do not fit
+    if (!full.Active()) GTEST_SKIP() << "no file-size limit here";
+    EXPECT_FALSE(SaveScores(Records({{"W", 9}, {"X", 8}, {"Y", 7}, {"Z", 6}})));
+  }
   EXPECT_EQ(ReadFileBytes("scores.bin"), before);
-  EXPECT_EQ(Names(LoadScores()), "ABC");
-
-  std::filesystem::remove("scores.bin.tmp");
-  SaveScores(Records({{"Z", 9}}));
+  EXPECT_TRUE(SaveScores(Records({{"Z", 9}})));
   EXPECT_EQ(Names(LoadScores()), "Z");
-  EXPECT_FALSE(std::filesystem::exists("scores.bin.tmp"));
+}
+
+// What cannot be read is told apart from a file that is not there, so that the game over
+// does not save over records it could not read.
+TEST(ScoreFileTest, FilesThatCannotBeReadAreReportedNotEmptied) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"no file", [] {}, true},
+      {"empty file", [] { WriteFileBytes("scores.bin", ""); }, true},
+      {"a directory", [] { std::filesystem::create_directory("scores.bin"); }, false},
+      {"a 1 TB sparse file",
+       [] {
+         WriteFileBytes("scores.bin", "");
+         std::filesystem::resize_file("scores.bin", std::uintmax_t{1} << 40);
+       },
+       false},
+      {"larger than any real table",
+       [] {
+         WriteFileBytes("scores.bin", "");
+         std::filesystem::resize_file("scores.bin", kScoreFileLimit + 1);
+       },
+       false},
+#ifndef _WIN32
+      {"a named pipe", [] { mkfifo("scores.bin", 0600); }, false},
+#endif
+  };
+  for (const Case& c : cases) {
+    ScopedWorkDir dir;
+    c.make();
+    const ScoreFile file = ReadScoreFile();
+    EXPECT_EQ(file.problem.empty(), c.readable) << c.what;
+    EXPECT_TRUE(file.records.empty()) << c.what;
+  }
+}
+
+TEST(ScoreFileTest, ALinkToTheScoreFileStaysALink) {
+  ScopedWorkDir dir;
+  std::filesystem::create_directory("keep");
+  SaveScores(Records({{"A", 1}}));
+  std::filesystem::rename("scores.bin", "keep/scores.bin");
+  std::filesystem::permissions("keep/scores.bin",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink("keep/scores.bin", "scores.bin");
+  SaveScores(Records({{"B", 2}, {"A", 1}}));
+  EXPECT_TRUE(std::filesystem::is_symlink("scores.bin"));
+  EXPECT_EQ(Names(LoadScores()), "BA");
+  EXPECT_EQ(std::filesystem::status("keep/scores.bin").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(ScoreFileTest, ExchangeSortKeepsItsTieOrder) {
@@ -149,6 +206,62 @@ TEST(ScoreFileTest, EqualKeysKeepTheExchangeSortsOrderInAllFourOrders) {
     std::vector<int> times;
     for (const ScoreRecord& r : list) times.push_back(r.time);
     EXPECT_EQ(times, c.times) << "order " << c.order;
+  }
+}
+
+namespace {
+
+// The exchange sort as the file format defines it, record by record: the order every faster
+// sort must reproduce exactly, ties included.
+void ReferenceExchangeSort(std::vector<ScoreRecord>& list, int order) {
+  const auto swapNeeded = [order](const ScoreRecord& p, const ScoreRecord& j) {
+    switch (order) {
+      case ByScoreDescending: return j.score > p.score;
+      case ByScoreAscending: return j.score < p.score;
+      case ByNameAscending: return std::strcmp(j.name, p.name) < 0;
+      case ByNameDescending: return std::strcmp(j.name, p.name) > 0;
+      default: return false;
+    }
+  };
+  for (std::size_t p = 0; p + 1 < list.size(); ++p) {
+    for (std::size_t j = p + 1; j < list.size(); ++j) {
+      if (swapNeeded(list[p], list[j])) std::swap(list[p], list[j]);
+    }
+  }
+}
+
+std::vector<int> Times(const std::vector<ScoreRecord>& list) {
+  std::vector<int> times;
+  for (const ScoreRecord& r : list) times.push_back(r.time);
+  return times;
+}
+
+}  // namespace
+
+// Random tables with many equal names and scores, each sorted order after order as the
+// browser does, every order starting from what the previous one left. The records are told
+// apart by their play time.
+TEST(ScoreFileTest, SortMatchesTheExchangeSortOrderAfterOrder) {
+  std::mt19937 random(12345);
+  const char* names[] = {"Ace", "ace", "Ac", "Bo", "Zed", "\xe9t\xe9", ""};
+  for (int table = 0; table < 300; ++table) {
+    const auto size = static_cast<std::size_t>(random() % (table < 200 ? 12 : 300));
+    const int scores = 1 + static_cast<int>(random() % 6);
+    std::vector<ScoreRecord> list;
+    for (std::size_t i = 0; i < size; ++i) {
+      list.push_back(MakeScoreRecord(names[random() % std::size(names)], "Nemo",
+                                     static_cast<int>(random() % static_cast<unsigned>(scores)) * 100 - 100,
+                                     static_cast<int>(i)));
+    }
+    std::vector<ScoreRecord> reference = list;
+    std::string orders;
+    for (int step = 0; step < 8; ++step) {
+      const int order = 1 + static_cast<int>(random() % 4);
+      orders += std::to_string(order);
+      SortScores(list, order);
+      ReferenceExchangeSort(reference, order);
+      ASSERT_EQ(Times(list), Times(reference)) << "table " << table << ", orders " << orders;
+    }
   }
 }
 

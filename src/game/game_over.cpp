@@ -2,6 +2,7 @@
 // game's entries highlighted, until a key is pressed.
 #include <cstring>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "console/console.h"
@@ -17,9 +18,22 @@ namespace {
 constexpr std::size_t kShownRanks = 20;
 constexpr int kThisGameColour = 14;
 constexpr int kOtherGameColour = 8;
+constexpr int kNotRecordedColour = 12;
+// From column 14 to the frame's inner edge.
+constexpr std::size_t kNotRecordedWidth = 64;
 
 bool SameGame(const ScoreRecord& a, const ScoreRecord& b) {
   return a.score == b.score && std::strcmp(a.name, b.name) == 0;
+}
+
+// Below the table: this game is not in the score file, and why.
+void ShowNotRecorded(const std::string& problem) {
+  std::ostream& out = platform::ConsoleOut();
+  SetForeground(kNotRecordedColour);
+  MoveCursor(14, 30);
+  out << "This game could not be recorded:";
+  MoveCursor(14, 31);
+  out << problem.substr(0, kNotRecordedWidth);
 }
 
 }  // namespace
@@ -32,7 +46,8 @@ void GameState::Exit() {
   const Player* player = g_objects.empty() ? nullptr : dynamic_cast<const Player*>(g_objects[0]);
   if (player == nullptr) return;
 
-  std::vector<ScoreRecord> list = LoadScores();
+  ScoreFile file = ReadScoreFile();
+  std::vector<ScoreRecord>& list = file.records;
   const ScoreRecord game = MakeScoreRecord(player->name, player->shipName, player->score, player->playTime);
   list.push_back(game);
   SortScores(list, ByScoreDescending);
@@ -56,8 +71,15 @@ void GameState::Exit() {
     WriteScoreLine(out, list[i]);
   }
   out << '\n';
+  // A file that could not be read is not saved over: its records would be lost.
+  std::string problem;
+  if (!file.problem.empty()) {
+    problem = "scores.bin could not be read: " + file.problem;
+  } else if (std::string reason; !SaveScores(list, &reason)) {
+    problem = "scores.bin could not be written: " + reason;
+  }
+  if (!problem.empty()) ShowNotRecorded(problem);
   SetForeground(15);
-  SaveScores(list);
   MoveCursor(25, 35);
   // Keys held when the ship was lost must not answer the prompt, nor their auto-repeats
   // during the second the table stands: only a press made after they are up does.

@@ -3,17 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <utility>
+
+#include "platform/whole_file.h"
 
 namespace {
 
 constexpr const char* kScoreFileName = "scores.bin";
-// Written first and renamed over the score file, so a failed save leaves the old one whole.
-constexpr const char* kTemporaryName = "scores.bin.tmp";
 
 // Field offsets and widths of one record in the file.
 constexpr std::size_t kNameOffset = 0;
@@ -69,21 +65,6 @@ ScoreRecord Decode(const unsigned char* bytes) {
   return record;
 }
 
-bool SwapNeeded(const ScoreRecord& p, const ScoreRecord& j, int order) {
-  switch (order) {
-    case ByScoreDescending:
-      return j.score > p.score;
-    case ByScoreAscending:
-      return j.score < p.score;
-    case ByNameAscending:
-      return std::strcmp(j.name, p.name) < 0;
-    case ByNameDescending:
-      return std::strcmp(j.name, p.name) > 0;
-    default:
-      return false;
-  }
-}
-
 void WriteBlanks(std::ostream& stream, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) stream.put(' ');
 }
@@ -107,51 +88,27 @@ ScoreRecord MakeScoreRecord(const std::string& name, const std::string& ship, st
   return record;
 }
 
-std::vector<ScoreRecord> LoadScores() {
-  std::vector<ScoreRecord> list;
-  std::ifstream in(kScoreFileName, std::ios::binary | std::ios::ate);
-  if (!in) return list;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return list;
-  const std::size_t count = static_cast<std::size_t>(size) / kScoreRecordBytes;
-  std::vector<unsigned char> bytes(count * kScoreRecordBytes);
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-    return list;
-  list.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) list.push_back(Decode(bytes.data() + i * kScoreRecordBytes));
-  return list;
+ScoreFile ReadScoreFile() {
+  ScoreFile file;
+  const platform::FileRead read = platform::ReadWholeFile(kScoreFileName, kScoreFileLimit);
+  if (read.status == platform::FileRead::Failed) file.problem = read.reason;
+  const std::size_t count = read.bytes.size() / kScoreRecordBytes;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(read.bytes.data());
+  file.records.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) file.records.push_back(Decode(bytes + i * kScoreRecordBytes));
+  return file;
 }
 
-void SaveScores(const std::vector<ScoreRecord>& list) {
-  std::vector<unsigned char> bytes;
+std::vector<ScoreRecord> LoadScores() { return ReadScoreFile().records; }
+
+bool SaveScores(const std::vector<ScoreRecord>& list, std::string* reason) {
+  std::string bytes;
   bytes.reserve(list.size() * kScoreRecordBytes);
   for (const ScoreRecord& record : list) {
     const RecordBytes encoded = Encode(record);
-    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
   }
-  {
-    std::ofstream out(kTemporaryName, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    out.close();
-    if (!out) {
-      std::remove(kTemporaryName);
-      return;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(kTemporaryName, kScoreFileName, error);
-  if (error) std::remove(kTemporaryName);
-}
-
-void SortScores(std::vector<ScoreRecord>& list, int order) {
-  for (std::size_t p = 0; p + 1 < list.size(); ++p) {
-    for (std::size_t j = p + 1; j < list.size(); ++j) {
-      if (SwapNeeded(list[p], list[j], order)) std::swap(list[p], list[j]);
-    }
-  }
+  return platform::ReplaceFile(kScoreFileName, bytes, reason);
 }
 
 std::ostream& WriteScoreLine(std::ostream& stream, const ScoreRecord& record) {

@@ -25,14 +25,31 @@ enum ScoreOrder {
   ByNameDescending = 4,
 };
 
+// The largest score file read: far beyond any real table (1.3 million games), small enough
+// to hold in memory. A larger file is not read, and so not saved over.
+inline constexpr std::size_t kScoreFileLimit = 64 * 1024 * 1024;
+
+// What reading scores.bin gave.
+struct ScoreFile {
+  std::vector<ScoreRecord> records;  // every whole record read
+  // Empty when the file was read whole or is not there; otherwise why it could not be read
+  // ("not a regular file", "Permission denied"), and then it must not be saved over.
+  std::string problem;
+};
+
 // A record for a finished game; name and ship are cut to fit their fields.
 ScoreRecord MakeScoreRecord(const std::string& name, const std::string& ship, std::int32_t score,
                             std::int32_t time);
-// Every whole record of scores.bin in the working directory; empty when it cannot be read.
+// Game over: scores.bin of the working directory, and whether it may be saved over.
+ScoreFile ReadScoreFile();
+// Browser: the records of ReadScoreFile; empty when the file cannot be read.
 std::vector<ScoreRecord> LoadScores();
-// Replaces scores.bin with the list; a failed save leaves the old file intact.
-void SaveScores(const std::vector<ScoreRecord>& list);
-// The exchange sort in one of the four orders (a ScoreOrder number).
+// Replaces scores.bin with the list. False when that failed, and then the old file is whole
+// and `reason` (if given) says why.
+bool SaveScores(const std::vector<ScoreRecord>& list, std::string* reason = nullptr);
+// Reorders the list in one of the four orders (a ScoreOrder number) exactly as the exchange
+// sort does (each position in turn swapped with every later record that should precede it),
+// ties included, in O(n log n).
 void SortScores(std::vector<ScoreRecord>& list, int order);
 // One record as a table line, without a line end.
 std::ostream& WriteScoreLine(std::ostream& stream, const ScoreRecord& record);

@@ -1,0 +1,223 @@
+// Whole-file reads and replacing writes over POSIX file descriptors, or the C runtime's on
+// Windows; the link resolution is shared.
+#include "platform/whole_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kPiece = 64 * 1024;
+// More hops than this is a loop of links, as the system's own limit says.
+constexpr int kMaxLinkHops = 40;
+
+bool Fail(std::string* reason, const std::string& why) {
+  if (reason != nullptr) *reason = why;
+  return false;
+}
+
+// The file the chain of symbolic links at `path` leads to, `path` itself when it is no
+// link, and empty for a loop of links. A dangling link leads to the file it names.
+fs::path FinalTarget(fs::path path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) return path;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return {};
+}
+
+FileRead Failed(std::string reason, std::string bytes = {}) {
+  return {FileRead::Failed, std::move(bytes), std::move(reason)};
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+FileRead ReadWholeFile(const fs::path& path, std::size_t limit) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found) return {FileRead::Missing, {}, {}};
+  if (error) return Failed(error.message());
+  if (status.type() != fs::file_type::regular) return Failed("not a regular file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Failed(std::strerror(errno));
+  std::string bytes;
+  char piece[kPiece];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > limit) return Failed("too large");
+  }
+  if (in.bad()) return Failed("read error", std::move(bytes));
+  return {FileRead::Read, std::move(bytes), {}};
+}
+
+bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reason) {
+  const fs::path target = FinalTarget(path);
+  if (target.empty()) return Fail(reason, "too many levels of symbolic links");
+  std::error_code error;
+  const fs::file_status status = fs::status(target, error);
+  if (fs::exists(status) && !fs::is_regular_file(status)) return Fail(reason, "not a regular file");
+
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = target;
+    temp += L".tmp" + std::to_wstring(attempt);
+    fd = _wopen(temp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return Fail(reason, std::strerror(errno));
+  bool ok = true;
+  int cause = 0;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const auto chunk = static_cast<unsigned>(std::min(bytes.size() - done, kPiece));
+    const int written = _write(fd, bytes.data() + done, chunk);
+    if (written <= 0) {
+      ok = false;
+      cause = errno;
+    } else {
+      done += static_cast<std::size_t>(written);
+    }
+  }
+  if (ok && _commit(fd) != 0) {
+    ok = false;
+    cause = errno;
+  }
+  if (_close(fd) != 0 && ok) {
+    ok = false;
+    cause = errno;
+  }
+  if (ok) {
+    fs::rename(temp, target, error);
+    if (error) {
+      fs::remove(temp, error);
+      return Fail(reason, error.message());
+    }
+    return true;
+  }
+  fs::remove(temp, error);
+  return Fail(reason, std::strerror(cause));
+}
+
+#else
+
+namespace {
+
+// The permissions a newly created file gets: read and write for all, less the umask.
+mode_t DefaultMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t written = ::write(fd, bytes.data() + done, std::min(bytes.size() - done, kPiece));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Makes the rename itself durable; a directory that cannot be synced changes nothing.
+void SyncDirectory(const fs::path& directory) {
+  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+FileRead ReadWholeFile(const fs::path& path, std::size_t limit) {
+  // Non-blocking, so a named pipe without a writer is refused instead of waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {FileRead::Missing, {}, {}};
+    return Failed(std::strerror(errno));
+  }
+  struct stat info {};
+  FileRead result;
+  if (::fstat(fd, &info) != 0) {
+    result = Failed(std::strerror(errno));
+  } else if (!S_ISREG(info.st_mode)) {
+    result = Failed("not a regular file");
+  } else if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+    result = Failed("too large");
+  } else {
+    result.status = FileRead::Read;
+    char piece[kPiece];
+    for (;;) {
+      const ssize_t got = ::read(fd, piece, sizeof piece);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        result = Failed(std::strerror(errno), std::move(result.bytes));
+        break;
+      }
+      if (got == 0) break;
+      result.bytes.append(piece, static_cast<std::size_t>(got));
+      // A file that grows while it is read is held to the same limit.
+      if (result.bytes.size() > limit) {
+        result = Failed("too large");
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reason) {
+  const fs::path target = FinalTarget(path);
+  if (target.empty()) return Fail(reason, std::strerror(ELOOP));
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) return Fail(reason, "not a regular file");
+
+  std::string temp = target.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return Fail(reason, std::strerror(errno));
+  const mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 07777) : DefaultMode();
+  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  int cause = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    cause = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    cause = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return Fail(reason, std::strerror(cause));
+  }
+  SyncDirectory(target.parent_path());
+  return true;
+}
+
+#endif
+
+}  // namespace platform

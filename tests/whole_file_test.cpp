@@ -1,0 +1,129 @@
+// Whole-file reads and replacing writes: what is refused, what a failed write leaves, and
+// links and permissions.
+#include <gtest/gtest.h>
+
+// Named pipes, sparse files, umask and the file-size limit are POSIX.
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/whole_file.h"
+#include "support/file_size_limit.h"
+#include "support/scoped_work_dir.h"
+
+namespace fs = std::filesystem;
+using platform::FileRead;
+using platform::ReadWholeFile;
+using platform::ReplaceFile;
+
+namespace {
+
+// Every entry of the working directory, so a test sees any temporary file left behind.
+std::vector<std::string> Entries() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(WholeFileTest, ReadsRegularFilesAndRefusesTheRest) {
+  ScopedWorkDir dir;
+  WriteFileBytes("small", "abc");
+  WriteFileBytes("limit", std::string(100, 'x'));
+  WriteFileBytes("over", std::string(101, 'x'));
+  fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);  // no writer: opening it for reading would wait
+  // Sparse: a size the system reports but no memory could hold.
+  WriteFileBytes("huge", "");
+  fs::resize_file("huge", std::uintmax_t{1} << 40);
+
+  struct Case {
+    const char* name;
+    FileRead::Status status;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"small", FileRead::Read, "abc"},      {"limit", FileRead::Read, std::string(100, 'x')},
+      {"missing", FileRead::Missing, ""},    {"over", FileRead::Failed, ""},
+      {"folder", FileRead::Failed, ""},      {"pipe", FileRead::Failed, ""},
+      {"huge", FileRead::Failed, ""},
+  };
+  for (const Case& c : cases) {
+    const FileRead read = ReadWholeFile(c.name, 100);
+    EXPECT_EQ(read.status, c.status) << c.name;
+    EXPECT_EQ(read.bytes, c.bytes) << c.name;
+    EXPECT_EQ(read.reason.empty(), c.status != FileRead::Failed) << c.name;
+  }
+}
+
+TEST(WholeFileTest, UnreadableFileIsNotMissing) {
+  ScopedWorkDir dir;
+  WriteFileBytes("private", "abc");
+  fs::permissions("private", fs::perms::none);
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const FileRead read = ReadWholeFile("private", 100);
+  EXPECT_EQ(read.status, FileRead::Failed);
+  EXPECT_EQ(read.reason, "Permission denied");
+}
+
+TEST(WholeFileTest, ReplacesWholeOrNotAtAll) {
+  ScopedWorkDir dir;
+  std::string reason;
+  EXPECT_TRUE(ReplaceFile("file", "first"));
+  EXPECT_TRUE(ReplaceFile("file", "second, longer"));
+  EXPECT_EQ(ReadFileBytes("file"), "second, longer");
+
+  {
+    ScopedFileSizeLimit full(8);  // as a full disk: the new content does not fit
+    if (!full.Active()) GTEST_SKIP() << "no file-size limit here";
+    EXPECT_FALSE(ReplaceFile("file", "third, too long for the disk", &reason));
+  }
+  EXPECT_EQ(ReadFileBytes("file"), "second, longer");
+  EXPECT_EQ(reason, "File too large");
+
+  fs::create_directory("folder");
+  EXPECT_FALSE(ReplaceFile("folder", "x", &reason));
+  EXPECT_EQ(reason, "not a regular file");
+  EXPECT_FALSE(ReplaceFile("no-such-dir/file", "x"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"file", "folder"}));  // no temporary left
+}
+
+TEST(WholeFileTest, LinksStayLinksAndPermissionsStay) {
+  ScopedWorkDir dir;
+  fs::create_directory("real");
+  WriteFileBytes("real/target", "old");
+  fs::permissions("real/target", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real/target", "direct");
+  fs::create_symlink("direct", "chained");
+  fs::create_symlink("real/new", "dangling");
+  fs::create_symlink("loop-b", "loop-a");
+  fs::create_symlink("loop-a", "loop-b");
+
+  for (const char* link : {"direct", "chained"}) {
+    ASSERT_TRUE(ReplaceFile(link, std::string("through ") + link)) << link;
+    EXPECT_TRUE(fs::is_symlink(link)) << link;
+    EXPECT_EQ(ReadFileBytes("real/target"), std::string("through ") + link);
+    EXPECT_EQ(fs::status("real/target").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  }
+  // A link to a file not yet there creates it, with the default permissions.
+  ASSERT_TRUE(ReplaceFile("dangling", "new"));
+  EXPECT_TRUE(fs::is_symlink("dangling"));
+  EXPECT_EQ(ReadFileBytes("real/new"), "new");
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(fs::status("real/new").permissions()), 0666 & ~mask);
+
+  EXPECT_FALSE(ReplaceFile("loop-a", "x"));
+  EXPECT_TRUE(fs::is_symlink("loop-a"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"chained", "dangling", "direct", "loop-a", "loop-b", "real"}));
+}
+
+#endif
