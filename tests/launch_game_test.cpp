@@ -2,11 +2,13 @@
 // greeting with its countdown, the settings file and the switch to play.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console/base_state.h"
 #include "console/console.h"
+#include "game/settings_file.h"
 #include "menu/line_input.h"
 #include "menu/menu_state.h"
 #include "platform/system.h"
@@ -177,4 +179,18 @@ TEST_F(LaunchGameTest, WhatIsTypedDecidesTheSavedCallSign) {
     Platform().TypeAt(2000, "next\n");
     EXPECT_EQ(ReadInputLine(platform::ConsoleIn()), "next");
   }
+}
+
+// The game reads the choice back from the settings file; when that file cannot be written
+// the choice still reaches the game.
+TEST_F(LaunchGameTest, ChoiceReachesTheGameWhenTheSettingsFileCannotBeWritten) {
+  std::filesystem::create_directory("Settings.txt");
+  Platform().TypeAt(100, "Ace\n");
+  ChooseShip(2);
+  EXPECT_EQ(g_currentState, game_.get());
+  const Settings read = ReadSettings();
+  EXPECT_EQ(read.shipIndex, 2);
+  EXPECT_EQ(read.callSign, "Ace");
+  EXPECT_FALSE(read.randomCallSign);
+  EXPECT_TRUE(std::filesystem::is_directory("Settings.txt"));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/settings_file.h"
+#include "support/file_size_limit.h"
 #include "support/scoped_work_dir.h"
 
 TEST(SettingsFileTest, WritesThreeLinesWithNoLineEndAfterTheFlag) {
@@ -40,15 +41,19 @@ TEST(SettingsFileTest, ReadsFieldsUntilTheFirstFailure) {
     const char* callSign;
     bool randomCallSign;
   };
-  const std::string thirty(30, 'x');
-  const std::string thirtyFile = "1\n" + thirty + "\n0";
+  const std::string thirtyFile = "1\n" + std::string(30, 'x') + "\n0";
+  const std::string fiftyFile = "2\n" + std::string(50, 'y') + "\n1";
+  const std::string longestFile = "0\n" + std::string(99, 'z') + "\n0\n";
   const Case cases[] = {
       {"2\nAce\n0", 2, "Ace", false},
       {"1\nAce\n1", 1, "Ace", true},
       {nullptr, 0, "", true},
       {"", 0, "", true},
-      // 29 characters are read; the flag is then read from the 30th and fails.
-      {thirtyFile.c_str(), 1, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxx", true},
+      // A longer call sign keeps its first 29 characters; the flag is on the next line.
+      {thirtyFile.c_str(), 1, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxx", false},
+      {fiftyFile.c_str(), 2, "yyyyyyyyyyyyyyyyyyyyyyyyyyyyy", true},
+      {longestFile.c_str(), 0, "zzzzzzzzzzzzzzzzzzzzzzzzzzzzz", false},
+      {"1\n29 characters are kept ok\n0", 1, "29 characters are kept ok", false},
       // An empty call-sign line fails that read and everything after it.
       {"2\n\n0", 2, "", true},
       {"two\nAce\n0", 0, "", true},
@@ -67,4 +72,26 @@ TEST(SettingsFileTest, ReadsFieldsUntilTheFirstFailure) {
     EXPECT_EQ(read.callSign, c.callSign) << label;
     EXPECT_EQ(read.randomCallSign, c.randomCallSign) << label;
   }
+}
+
+// A full disk keeps the old file whole, and the game of this run still gets the choice the
+// menu made: the failed save is remembered until a save succeeds.
+TEST(SettingsFileTest, FailedSaveKeepsTheOldFileAndTheChoice) {
+  ScopedWorkDir dir;
+  SaveSettings(0, "Old", false);
+  {
+    ScopedFileSizeLimit full(4);
+    if (!full.Active()) GTEST_SKIP() << "no file-size limit here";
+    SaveSettings(2, "A call sign longer than twenty-nine", false);
+  }
+  EXPECT_EQ(ReadFileBytes("Settings.txt"), "0\nOld\n0");
+  Settings read = ReadSettings();
+  EXPECT_EQ(read.shipIndex, 2);
+  EXPECT_EQ(read.callSign, "A call sign longer than twent");
+  EXPECT_FALSE(read.randomCallSign);
+
+  SaveSettings(1, "New", true);
+  WriteFileBytes("Settings.txt", "1\nEdited\n0");
+  read = ReadSettings();
+  EXPECT_EQ(read.callSign, "Edited");
 }
