@@ -2,6 +2,8 @@
 // layout replaces whatever was in the list, and the instruction screen lasts one second.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -18,6 +20,7 @@
 #include "objects/valkyrie.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
+#include "scores/score_file.h"
 #include "support/scoped_work_dir.h"
 #include "support/virtual_console_test.h"
 
@@ -112,12 +115,11 @@ TEST_F(GameStartTest, RandomCallSignIsDrawnOncePerRecordRead) {
     const std::type_info& ship;
     int draws;  // call signs drawn: one per record up to the chosen one
   };
-  const std::string thirty(30, 'x');
-  const std::string longSign = "2\n" + thirty + "\n0";
+  const std::string longSign = "2\n" + std::string(30, 'x') + "\n1";
   const Case cases[] = {
       {"1\nAce\n1", typeid(Falcon), 2},
       {nullptr, typeid(Valkyrie), 1},
-      // 29 characters are read, the flag read then fails and keeps its default: random.
+      // A long call sign line is read whole; the flag comes from the next line.
       {longSign.c_str(), typeid(Nemo), 3},
   };
   for (const Case& c : cases) {
@@ -146,8 +148,8 @@ TEST_F(GameStartTest, IndexesBeyondTheMenusShips) {
   EXPECT_EQ(Ship().name, "Ace");
   EXPECT_EQ(Ship().art, "<o>");
 
-  // An index no record has builds nothing: every record is read (one call sign each) and
-  // the list keeps the placeholders of the state's constructor.
+  // An index no record has flies a plain Player too, from the menu's first ship record;
+  // every record is read first (one call sign each).
   for (const int index : {-1, 7, 2147483647}) {
     SCOPED_TRACE(index);
     NewRun();
@@ -155,24 +157,77 @@ TEST_F(GameStartTest, IndexesBeyondTheMenusShips) {
     SaveSettings(index, "Ace", true);
     const Draws want = CallSignsAfterSeed(3);
     Enter();
-    ASSERT_EQ(g_objects.size(), 6u);
-    EXPECT_EQ(Ship().name, "Rad McBad");
-    EXPECT_EQ(platform::Rand(), want.next);
+    ExpectOpeningLayout();
+    EXPECT_EQ(typeid(Ship()), typeid(Player));
+    EXPECT_EQ(Ship().name, want.callSigns.back());
+    EXPECT_EQ(Ship().art, BuiltInShips()[0].art);
   }
 }
 
-TEST_F(GameStartTest, MissingOrBrokenShipFileKeepsThePlaceholders) {
-  for (const char* shipFile : {static_cast<const char*>(nullptr), "0\n3\n / \\\t10\tten\n"}) {
-    SCOPED_TRACE(shipFile != nullptr ? shipFile : "(no ship file)");
+// Whatever became of the ship file, the chosen ship flies as the menu defines it, with the
+// same call sign draws as from a whole file.
+TEST_F(GameStartTest, ShipFileThatCannotBeReadFliesTheMenusShip) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"no ship file", [] {}},
+      {"a directory of that name", [] { std::filesystem::create_directory("ships1.txt"); }},
+      {"broken in the first record", [] { WriteFileBytes("ships1.txt", "0\n3\n / \\\t10\tten\n"); }},
+      {"cut after the first record",
+       [] {
+         WriteShipFile(0);
+         const std::string whole = ReadFileBytes("ships1.txt");
+         WriteFileBytes("ships1.txt", whole.substr(0, whole.find("Valkyrie") + 9));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     NewRun();
-    std::filesystem::remove("ships1.txt");
-    if (shipFile != nullptr) WriteFileBytes("ships1.txt", shipFile);
-    SaveSettings(0, "Ace", false);
+    std::filesystem::remove_all("ships1.txt");
+    c.make();
+    SaveSettings(1, "TJ", true);
+    const Draws want = CallSignsAfterSeed(2);
     Enter();
-    ASSERT_EQ(g_objects.size(), 6u);
-    EXPECT_EQ(typeid(Ship()), typeid(Player));
-    EXPECT_EQ(Ship().name, "Rad McBad");
+    ExpectOpeningLayout();
+    EXPECT_EQ(typeid(Ship()), typeid(Falcon));
+    EXPECT_EQ(Ship().name, want.callSigns.back());
+    EXPECT_EQ(Ship().art, BuiltInShips()[1].art);
+    EXPECT_EQ(Ship().health, Ship().maxHealth);
   }
+}
+
+// Two games in a run without a ship file: each flies a new ship and is recorded once.
+TEST_F(GameStartTest, EveryGameIsRecordedOnce) {
+  std::filesystem::create_directory("ships1.txt");
+  for (const char* pilot : {"Ace", "Bo"}) {
+    SaveSettings(2, pilot, false);
+    Enter();
+    EXPECT_TRUE(Ship().alive);
+    Ship().score = 700;
+    Ship().alive = false;
+    Platform().TypeOnWait(" ");
+    state_->Exit();
+  }
+  const std::vector<ScoreRecord> saved = LoadScores();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_STREQ(saved[0].name, "Ace");
+  EXPECT_STREQ(saved[1].name, "Bo");
+  EXPECT_STREQ(saved[1].ship, "Nemo");
+}
+
+// A call sign of 30 to 99 characters flies, and is recorded, as its first 29.
+TEST_F(GameStartTest, LongCallSignFliesAsItsFirst29Characters) {
+  WriteShipFile(0);
+  const std::string callSign = "Commander-" + std::string(40, 'Q');
+  SaveSettings(0, callSign, false);
+  Enter();
+  EXPECT_EQ(Ship().name, callSign.substr(0, 29));
+  Platform().TypeOnWait(" ");
+  state_->Exit();
+  ASSERT_EQ(LoadScores().size(), 1u);
+  EXPECT_EQ(std::string(LoadScores()[0].name), callSign.substr(0, 29));
 }
 
 TEST_F(GameStartTest, SecondGameStartsFromTheOpeningLayoutAlone) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/ship_file.h"
+#include "support/file_size_limit.h"
 #include "support/scoped_work_dir.h"
 
 namespace {
@@ -94,4 +95,16 @@ TEST(ShipFileTest, MalformedFilesEndAtTheFirstFailedRead) {
     WriteFileBytes("ships1.txt", c.content);
     EXPECT_EQ(ReadAll().size(), c.records) << c.content;
   }
+}
+
+TEST(ShipFileTest, FailedWriteLeavesTheOldFileWhole) {
+  ScopedWorkDir dir;
+  WriteShipFile(2);
+  const std::string before = ReadFileBytes("ships1.txt");
+  {
+    ScopedFileSizeLimit full(20);
+    if (!full.Active()) GTEST_SKIP() << "no file-size limit here";
+    WriteShipFile(0);
+  }
+  EXPECT_EQ(ReadFileBytes("ships1.txt"), before);
 }

@@ -2,6 +2,7 @@
 // instruction screen with its one-second bar.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/loading_screen.h"
@@ -70,14 +71,25 @@ void ShowInstructions() {
 void GameState::Enter() {
   const Settings settings = ReadSettings();
   std::string callSign = settings.callSign;
+  std::unique_ptr<Player> ship;
+  int records = 0;
   // A random call sign is drawn after every record read, up to the chosen one, so a given
-  // seed always names the pilot the same way. Without the chosen record no ship is built
-  // and the list keeps what it holds.
-  ReadShipFile([&](int number, const ShipRecord& record) {
+  // seed always names the pilot the same way.
+  const auto onRecord = [&](int number, const ShipRecord& record) {
+    records = number + 1;
     if (settings.randomCallSign) callSign = RandomCallSign();
     if (number != settings.shipIndex) return true;
-    LayOutOpening(BuildShip(settings.shipIndex, record, callSign));
+    ship = BuildShip(settings.shipIndex, record, callSign);
     return false;
-  });
+  };
+  ReadShipFile(onRecord);
+  // Where the file stops short (it could not be written, or not read back), the menu's own
+  // ships take over from the record it stopped at, so the same ship and call sign come up.
+  for (int number = records; !ship && number < static_cast<int>(BuiltInShips().size()); ++number) {
+    onRecord(number, BuiltInShips()[static_cast<std::size_t>(number)]);
+  }
+  // An index that no record has flies a plain Player in the first ship's shape.
+  if (!ship) ship = BuildShip(settings.shipIndex, BuiltInShips()[0], callSign);
+  LayOutOpening(std::move(ship));
   ShowInstructions();
 }

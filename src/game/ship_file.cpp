@@ -2,12 +2,16 @@
 // read record by record when a game starts.
 #include "game/ship_file.h"
 
-#include <fstream>
 #include <limits>
+#include <sstream>
+
+#include "platform/whole_file.h"
 
 namespace {
 
 constexpr const char* kShipFileName = "ships1.txt";
+// Far more than the three records ever need.
+constexpr std::size_t kShipFileLimit = 64 * 1024;
 
 // Room for 29 characters of art and the terminator.
 constexpr std::streamsize kArtBuffer = 30;
@@ -26,18 +30,20 @@ const std::array<ShipRecord, 3>& BuiltInShips() {
 }
 
 void WriteShipFile(int selection) {
-  std::ofstream out(kShipFileName, std::ios::trunc);
-  if (!out) return;
+  // LF line ends on every system, so the file reads back anywhere.
+  std::ostringstream out;
   out << selection << '\n' << BuiltInShips().size() << '\n';
   for (const ShipRecord& ship : BuiltInShips()) {
     out << ship.art << '\t' << ship.x << '\t' << ship.y << '\t' << ship.foreground << '\t'
         << ship.background << '\t' << ship.name << '\n';
   }
+  platform::ReplaceFile(kShipFileName, out.str());
 }
 
 bool ReadShipFile(const std::function<bool(int, const ShipRecord&)>& onRecord) {
-  std::ifstream in(kShipFileName);
-  if (!in) return false;
+  const platform::FileRead file = platform::ReadWholeFile(kShipFileName, kShipFileLimit);
+  if (file.status != platform::FileRead::Read) return false;
+  std::istringstream in(file.bytes);
   int header = 0;
   in >> header;  // the menu's selection
   SkipLine(in);

@@ -16,9 +16,10 @@ struct ShipRecord {
 
 // The menu's built-in ships in index order: Valkyrie, Falcon, Nemo.
 const std::array<ShipRecord, 3>& BuiltInShips();
-// Menu arrival: rewrites ships1.txt with `selection` and the built-in ships.
+// Menu arrival: rewrites ships1.txt with `selection` and the built-in ships; when that
+// fails the old file stays (the game start falls back on the built-in ships).
 void WriteShipFile(int selection);
 // Game start: reads ships1.txt record by record, calling `onRecord(number, record)` after
 // each; reading stops when it returns false, at the end of the file or at the first
-// malformed record. False when the file could not be opened.
+// malformed record. False when the file could not be read (missing, not a regular file).
 bool ReadShipFile(const std::function<bool(int, const ShipRecord&)>& onRecord);
