@@ -1,6 +1,8 @@
 // The wave table: banners, pauses and the enemies each cleared level brings.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -91,4 +93,22 @@ TEST_F(NextWaveTest, WaveEnemiesUseTheYellowTwoLineArt) {
   EXPECT_EQ(enemy.foreground, 14);
   EXPECT_EQ(enemy.width, 3);
   EXPECT_EQ(enemy.height, 2);
+}
+
+// cleared x 1000 leaves the int range from wave 2,147,484 on: the boss's health stops at
+// the largest int.
+TEST_F(NextWaveTest, BossHealthStopsAtTheLargestInt) {
+  struct Case {
+    int cleared;
+    std::int32_t health;
+  };
+  const Case cases[] = {{2'147'483, 2'147'483'000},
+                        {2'147'484, std::numeric_limits<std::int32_t>::max()},
+                        {std::numeric_limits<int>::max(), std::numeric_limits<std::int32_t>::max()}};
+  for (const Case& c : cases) {
+    DeleteObjects(g_objects);
+    g_objects.push_back(new Player(30, 26, "A", 10, 0, "Ace"));
+    NextWave(c.cleared);
+    EXPECT_EQ(g_objects[1]->health, c.health) << c.cleared;
+  }
 }

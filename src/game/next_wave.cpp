@@ -1,6 +1,9 @@
 // The wave table.
 #include "game/next_wave.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -17,6 +20,13 @@ void Place(std::size_t slot, BaseObject* object, int health) {
   object->health = health;
   object->alive = true;
   g_objects[slot] = object;
+}
+
+// cleared x 1000, which leaves the int range from wave 2,147,484 on: computed in 64 bits and
+// held at the largest health there is.
+int BossHealth(int cleared) {
+  const std::int64_t health = std::int64_t{cleared} * 1000;
+  return static_cast<int>(std::min<std::int64_t>(health, std::numeric_limits<std::int32_t>::max()));
 }
 
 void Announce(int x, const std::string& banner, int pauseMs) {
@@ -44,7 +54,7 @@ void NextWave(int cleared) {
   } else {
     g_objects.resize(4);
     Announce(37, "BOSS !", 1500);
-    Place(1, new EnemyBoss(), cleared * 1000);
+    Place(1, new EnemyBoss(), BossHealth(cleared));
     Place(2, new Enemy(10, 5, kWaveArt, 14, 0), 200);
     Place(3, new Enemy(60, 5, kWaveArt, 14, 0), 200);
   }
