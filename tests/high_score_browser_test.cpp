@@ -10,8 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "game/settings_file.h"
+#include "game/ship_file.h"
 #include "menu/menu_state.h"
+#include "platform/cp437.h"
 #include "platform/virtual_keys.h"
+#include "scores/score_export.h"
 #include "scores/score_file.h"
 #include "support/scoped_work_dir.h"
 #include "support/virtual_console_test.h"
@@ -31,6 +35,13 @@ constexpr int kItemColumns[5] = {7, 22, 37, 52, 67};
 std::vector<ScoreRecord> ThreeGames() {
   return {MakeScoreRecord("Ace", "Falcon", 1234, 95), MakeScoreRecord("Bea", "Nemo", 500, 30),
           MakeScoreRecord("cat", "Valkyrie", 7000, 200)};
+}
+
+// Code-page-437 text as the screen shows it.
+std::string Utf8(const std::string& cp437) {
+  std::string text;
+  for (const char c : cp437) platform::AppendUtf8(text, platform::Cp437ToUnicode(static_cast<unsigned char>(c)));
+  return text;
 }
 
 }  // namespace
@@ -193,6 +204,10 @@ TEST_F(HighScoreBrowserTest, ExportWritesTabSeparatedLinesInTheChosenOrder) {
       {"count above total", 0, "25", "all", "all.txt", cat + ace + bea},
       {"count 0", 0, "0", "none", "none.txt", ""},
       {"negative count", 0, "-4", "neg", "neg.txt", ""},
+      {"count above the largest int", 0, "99999999999", "huge", "huge.txt", cat + ace + bea},
+      {"count below the smallest int", 0, "-99999999999", "tiny", "tiny.txt", ""},
+      // Typed letters are code-page-437 bytes; the file is named in UTF-8, its lines keep them.
+      {"a letter outside ASCII", 0, "1", "caf\x82", "caf\xc3\xa9.txt", cat},
       {"name of nothing", 0, "1", "", ".txt", cat},
   };
   for (const Case& c : cases) {
@@ -202,8 +217,9 @@ TEST_F(HighScoreBrowserTest, ExportWritesTabSeparatedLinesInTheChosenOrder) {
     for (int i = 0; i < c.rightPresses; ++i) Tap(VK_RIGHT);
     Export(c.count, c.name, [&] {
       EXPECT_EQ(TextAt(10, 20, 50), "How many records would you like to save? (0 - 3) :");
-      EXPECT_EQ(TextAt(10, 21, 17) + TextAt(27, 21, 15).substr(0, c.name.size()),
-                "File name to use " + c.name);
+      const std::string shown = Utf8(c.name);
+      EXPECT_EQ(TextAt(10, 21, 17) + TextAt(27, 21, 15).substr(0, shown.size()),
+                "File name to use " + shown);
       const auto lines = static_cast<int>(std::count(c.bytes.begin(), c.bytes.end(), '\n'));
       if (lines > 0) {
         EXPECT_EQ(TextAt(9, 5, 3), c.bytes.substr(0, 3));
@@ -242,7 +258,8 @@ TEST_F(HighScoreBrowserTest, ExportWithBackSelectedAsksThenLeavesWritingNothing)
   EXPECT_EQ(menu_.selection, 0);
   EXPECT_TRUE(menu_.keyHeld);
   std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(".")) files.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator("."))
+    files.push_back(entry.path().filename().string());
   EXPECT_EQ(files, std::vector<std::string>{"scores.bin"});
 }
 
@@ -254,12 +271,21 @@ TEST_F(HighScoreBrowserTest, ExportThatIsNotWrittenSaysSoNamingTheFile) {
   const std::string refused = " was not written: a file name must not contain / \\ or :";
   const Case cases[] = {
       {"blocked", "could not write blocked.txt"},  // a directory of that name is in the way
+      // The game's own files, in any case.
+      {"Settings", "could not write Settings.txt"},
+      {"settings", "could not write settings.txt"},
+      {"ships1", "could not write ships1.txt"},
+      {"SHIPS1", "could not write SHIPS1.txt"},
       {"../up", "../up.txt" + refused},           {"sub/inner", "sub/inner.txt" + refused},
       {"sub\\inner", "sub\\inner.txt" + refused}, {"c:up", "c:up.txt" + refused},
   };
   fs::create_directory("blocked.txt");
   fs::create_directory("sub");
   SaveScores(ThreeGames());
+  WriteShipFile(1);
+  SaveSettings(2, "Ace", false);
+  const std::string shipFile = ReadFileBytes("ships1.txt");
+  const std::string settingsFile = ReadFileBytes("Settings.txt");
   for (const Case& c : cases) {
     Export("3", c.typed, [&, c] {
       EXPECT_EQ(TextAt(0, 7, static_cast<int>(c.message.size())), c.message);
@@ -270,8 +296,45 @@ TEST_F(HighScoreBrowserTest, ExportThatIsNotWrittenSaysSoNamingTheFile) {
   Tap(VK_ESCAPE);
   Browse();
   EXPECT_TRUE(fs::is_empty("blocked.txt"));
+  EXPECT_EQ(ReadFileBytes("ships1.txt"), shipFile);
+  EXPECT_EQ(ReadFileBytes("Settings.txt"), settingsFile);
   EXPECT_TRUE(fs::is_empty("sub"));
   EXPECT_FALSE(fs::exists("../up.txt"));
   EXPECT_FALSE(fs::exists("sub\\inner.txt"));
   EXPECT_FALSE(fs::exists("c:up.txt"));
+}
+
+TEST_F(HighScoreBrowserTest, ExportThroughALinkReplacesWhatItLeadsTo) {
+  SaveScores(ThreeGames());
+  fs::create_directory("kept");
+  WriteFileBytes("kept/table.txt", "old");
+  fs::permissions("kept/table.txt", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("kept/table.txt", "table.txt");
+  Export("1", "table");
+  Tap(VK_ESCAPE);
+  Browse();
+  EXPECT_TRUE(fs::is_symlink("table.txt"));
+  EXPECT_EQ(ReadFileBytes("kept/table.txt"), "cat\tValkyrie\t7000\t200\r\n");
+  EXPECT_EQ(fs::status("kept/table.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Names Windows cannot hold: devices in any case, with or without an extension, and the
+// characters its file names exclude. The export refuses them on Windows.
+TEST(ExportNameTest, WindowsFileNames) {
+  struct Case {
+    const char* name;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"scores.txt", true},    {".txt", true},         {"caf\x82.txt", true},
+      {"console.txt", true},   {"com10.txt", true},    {"lpt0.txt", true},
+      {"nul.txt", false},      {"NUL.txt", false},     {"con.txt", false},
+      {"Aux.txt", false},      {"prn.txt", false},     {"com1.txt", false},
+      {"COM9.txt", false},     {"lpt1.txt", false},    {"lpt9.txt", false},
+      {"nul.tar.txt", false},  {"nul .txt", false},    {"a<b.txt", false},
+      {"a>b.txt", false},      {"a\"b.txt", false},    {"a|b.txt", false},
+      {"a?.txt", false},       {"*.txt", false},       {"tab\there.txt", false},
+      {"\x1f.txt", false},    {"nul", false},         {"com1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsWindowsFileName(c.name), c.allowed) << c.name;
 }

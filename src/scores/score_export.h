@@ -12,8 +12,13 @@ std::string ExportLine(const ScoreRecord& record);
 // True when `name` names a file in the working directory: it holds no path separator
 // ('/' or '\') and no drive colon. Any such name stays inside the working directory.
 bool IsPlainFileName(const std::string& name);
-// Creates or empties `fileName` and writes the export lines of the first `count` records of
-// `list` (none for 0 or less, all for more than there are), each line also to `echo`.
-// False when the file could not be created or written.
+// True when Windows can hold a file of this name: no device name (con, nul, aux, prn,
+// com1-com9, lpt1-lpt9, in any case, with or without an extension) and none of
+// < > " | ? * or the control characters. Applied to exports on Windows builds.
+bool IsWindowsFileName(const std::string& name);
+// Creates or replaces `fileName` (code-page-437 text as typed; the file system gets it in
+// Unicode) with the export lines of the first `count` records of `list` (none for 0 or
+// less, all for more than there are), and echoes those lines to `echo`. False when the file
+// could not be written, or when the name is one of the game's own files.
 bool ExportScores(const std::string& fileName, const std::vector<ScoreRecord>& list, int count,
                   std::ostream& echo);
