@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "platform/virtual_keys.h"
 
 namespace platform {
@@ -102,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"lower_case", "w", {Press('W', 'w')}},
         Case{"upper_case", "W", {Press('W', 'W')}},
-        Case{"digit", "7", {Press('7', '7')}},
+        Case{"digit_presses_its_keypad_key_too", "7", {Press('7', '7'), Press(VK_NUMPAD7)}},
         Case{"punctuation", "!", {Press(VK_OEM_OTHER, '!')}},
         Case{"carriage_return", "\r", {Press(VK_RETURN, '\n')}},
         Case{"delete_is_backspace", "\x7f", {Press(VK_BACK, 0x08)}},
@@ -117,10 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"application_keypad", "\x1bOp\x1bOt\x1bOy",
              {Press(VK_NUMPAD0, '0'), Press(VK_NUMPAD4, '4'), Press(VK_NUMPAD9, '9')}},
         Case{"keypad_5_without_numlock", "\x1bOE\x1b[E", {Press(VK_NUMPAD5), Press(VK_NUMPAD5)}},
+        Case{"keypad_home_end_without_numlock", "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~",
+             {Press(VK_NUMPAD7), Press(VK_NUMPAD0 + 1), Press(VK_NUMPAD7), Press(VK_NUMPAD0 + 1),
+              Press(VK_NUMPAD7), Press(VK_NUMPAD0 + 1)}},
+        Case{"keypad_pages_and_insert_without_numlock", "\x1b[5~\x1b[6~\x1b[2~",
+             {Press(VK_NUMPAD9), Press(VK_NUMPAD0 + 3), Press(VK_NUMPAD0)}},
+        // Keypad 8, 4, 6, 2 without NumLock send the arrows' bytes and cannot be told apart.
+        Case{"keypad_arrows_without_numlock_are_arrows", "\x1bOA\x1b[D", {Press(VK_UP), Press(VK_LEFT)}},
         Case{"keypad_enter", "\x1bOM", {Press(VK_RETURN, '\n')}},
         Case{"utf8_letter_in_code_page", "\xc3\xa9", {Press(VK_OEM_OTHER, 0x82)}},
-        Case{"escape_then_letter_in_one_read", "\x1bq", {Press(VK_ESCAPE, 0x1B), Press('Q', 'q')}},
-        Case{"other_csi_ignored", "\x1b[2~\x1b[200~", {}},
+        Case{"alt_letter_is_the_letter_typing_nothing", "\x1bq", {Press('Q')}},
+        Case{"alt_digit", "\x1b" "8", {Press('8'), Press(VK_NUMPAD8)}},
+        Case{"alt_enter_ends_no_line", "\x1b\r", {Press(VK_RETURN)}},
+        Case{"alt_non_ascii_letter", "\x1b\xc3\xa9", {Press(VK_OEM_OTHER)}},
+        Case{"alt_arrow_of_rxvt", "\x1b\x1b[A", {Press(VK_UP)}},
+        Case{"alt_applies_to_one_key_only", "\x1b" "ab", {Press('A'), Press('B', 'b')}},
+        Case{"other_csi_ignored", "\x1b[3~\x1b[200~", {}},
         Case{"control_bytes_ignored", "\x01\x02", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -170,13 +184,26 @@ TEST(KeyDecoderTest, LoneEscapeIsTheEscapeKeyAfter50Ms) {
   EXPECT_EQ(decoder.TakeEvents(), Events{Press(VK_ESCAPE, 0x1B)});
 }
 
-TEST(KeyDecoderTest, UnfinishedSequenceTimesOutWithoutSwallowingLaterKeys) {
-  KeyDecoder decoder(false);
-  decoder.Feed("\x1b[", 0);
-  decoder.Advance(50);
-  decoder.Feed("a", 60);
-  EXPECT_EQ(decoder.TakeEvents(),
-            (Events{Press(VK_ESCAPE, 0x1B), Press(VK_OEM_OTHER, '['), Press('A', 'a')}));
+TEST(KeyDecoderTest, UnfinishedItemsTimeOutWithoutSwallowingLaterKeys) {
+  const std::vector<Case> cases = {
+      // ESC with '[' or 'O' and nothing more is Alt with that key, not Escape.
+      {"alt_bracket", "\x1b[", {Press(VK_OEM_OTHER)}},
+      {"alt_o", "\x1bO", {Press('O')}},
+      {"sequence_cut_short", "\x1b[1;5", {}},
+      {"utf8_cut_short", "\xe2\x82", {}},
+      // Alt+Esc, or Esc twice at once: one Escape, typing nothing.
+      {"escape_twice", "\x1b\x1b", {Press(VK_ESCAPE)}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder(false);
+    decoder.Feed(c.bytes, 0);
+    decoder.Advance(50);
+    decoder.Feed("a", 60);
+    Events expected = c.expected;
+    expected.push_back(Press('A', 'a'));
+    EXPECT_EQ(decoder.TakeEvents(), expected) << c.name;
+    EXPECT_EQ(decoder.PendingBytes(), 0u) << c.name;
+  }
 }
 
 TEST(KeyDecoderTest, LegacyTapLingers150Ms) {
@@ -209,6 +236,71 @@ TEST(KeyDecoderTest, HeldKeyStaysDownThroughAutoRepeatAndLetsGoSoonAfter) {
   EXPECT_TRUE(decoder.TakeEvents().empty());
   decoder.Advance(800 + 75);
   EXPECT_EQ(decoder.TakeEvents(), Events{Release('D')});
+}
+
+// What xterm and VTE send for the keypad, taken into the key state as the terminal backend
+// does: during play the keypad keys read as down; in a text prompt each character is
+// queued once.
+TEST(KeyDecoderTest, XtermKeypadBytesFireTheKeypadAndTypeTheirDigitOnce) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::vector<int> down;  // keys a poll right after the bytes finds down
+    std::string typed;      // the character queue's contents
+  };
+  const std::vector<Row> rows = {
+      {"play_keypad_8_numlock_on", "8", {VK_NUMPAD8, '8'}, "8"},
+      {"play_keypad_4_numlock_on", "4", {VK_NUMPAD4, '4'}, "4"},
+      {"play_keypad_9_numlock_off", "\x1b[5~", {VK_NUMPAD9}, ""},
+      {"play_keypad_7_numlock_off", "\x1b[H", {VK_NUMPAD7}, ""},
+      {"play_keypad_5_numlock_off", "\x1b[E", {VK_NUMPAD5}, ""},
+      {"prompt_call_sign_with_digits", "ace42\r", {'A', 'C', 'E', '4', '2', VK_NUMPAD4, VK_NUMPAD2, VK_RETURN},
+       "ace42\n"},
+      {"prompt_export_count", "10\r", {'1', VK_NUMPAD0 + 1, '0', VK_NUMPAD0, VK_RETURN}, "10\n"},
+  };
+  for (const Row& row : rows) {
+    KeyDecoder decoder(false);
+    Keyboard keys;
+    decoder.Feed(row.bytes, 0);
+    for (const KeyEvent& e : decoder.TakeEvents()) {
+      if (e.kind == KeyEvent::Kind::Press) keys.Press(e.vk, e.ch);
+      if (e.kind == KeyEvent::Kind::Release) keys.Release(e.vk);
+    }
+    std::vector<int> down;
+    for (int vk = 0; vk < 256; ++vk) {
+      if (keys.IsDown(vk)) down.push_back(vk);
+    }
+    std::vector<int> expected = row.down;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(down, expected) << row.name;
+    std::string typed;
+    while (keys.CharWaiting()) typed += static_cast<char>(keys.PopChar());
+    EXPECT_EQ(typed, row.typed) << row.name;
+  }
+}
+
+// A megabyte pasted at once, and the same bytes split at awkward points: the same keys, and
+// never more than a sequence's worth of bytes held back. (Its speed is measured by
+// bench/key_decoder_bench.)
+TEST(KeyDecoderTest, LargePasteDecodesTheSameWholeOrSplit) {
+  const std::string unit = "call sign 42\r\x1b[A\x1bOx\xc3\xa9\x1bq";
+  std::string paste;
+  while (paste.size() < (1u << 20)) paste += unit;
+  for (const bool kitty : {false, true}) {
+    KeyDecoder whole(kitty);
+    whole.Feed(paste, 0);
+    const Events expected = whole.TakeEvents();
+    ASSERT_GT(expected.size(), paste.size() / unit.size());
+
+    KeyDecoder split(kitty);
+    Events got;
+    for (std::size_t at = 0, step = 1; at < paste.size(); at += step, step = step % 7 + 1) {
+      split.Feed(std::string_view(paste).substr(at, step), 0);
+      EXPECT_LE(split.PendingBytes(), KeyDecoder::kMaxPendingBytes);
+      for (const KeyEvent& e : split.TakeEvents()) got.push_back(e);
+    }
+    EXPECT_EQ(got, expected) << (kitty ? "kitty" : "legacy");
+  }
 }
 
 TEST(KeyDecoderTest, KittyKeysWaitForTheirRealRelease) {

@@ -10,8 +10,6 @@ namespace platform {
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
-// Longer CSI sequences are not keys; they are dropped instead of growing the buffer.
-constexpr std::size_t kMaxSequence = 64;
 
 // Modifier bits of the kitty protocol (the reported value is 1 + these bits).
 constexpr int kModShift = 1;
@@ -99,6 +97,24 @@ int VkForFinal(char final) {
   }
 }
 
+// The keypad key a legacy terminal's sequence stands for when NumLock is off and the keypad
+// sends its navigation keys (xterm and VTE: Home, End, Page Up/Down, Insert, and Begin for
+// keypad 5), 0 for other sequences. The game has no use for the navigation keys themselves.
+// Keypad 8, 4, 6 and 2 send the arrows' own bytes then, and stay arrows.
+int VkForKeypadNavigation(char final, int number) {
+  if (final == 'H') return VK_NUMPAD7;
+  if (final == 'F') return VK_NUMPAD0 + 1;
+  if (final != '~') return 0;
+  switch (number) {
+    case 1: return VK_NUMPAD7;      // Home (Find)
+    case 2: return VK_NUMPAD0;      // Insert
+    case 4: return VK_NUMPAD0 + 1;  // End (Select)
+    case 5: return VK_NUMPAD9;      // Page Up
+    case 6: return VK_NUMPAD0 + 3;  // Page Down
+    default: return 0;
+  }
+}
+
 // The byte a key types when the terminal reports no text for it.
 int DefaultChar(int vk) {
   switch (vk) {
@@ -123,15 +139,18 @@ void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
 
 void KeyDecoder::Advance(std::int64_t nowMs) {
   ReleaseExpired(nowMs);
-  while (!pending_.empty() && nowMs - pendingSince_ >= kEscapeTimeoutMs) {
-    // Nothing completed the item in time: a leading ESC is the Escape key itself; a
-    // truncated UTF-8 character is dropped.
-    if (static_cast<unsigned char>(pending_.front()) == kEsc) {
-      UntrackedPress(VK_ESCAPE, kEsc, nowMs);
-    }
-    pending_.erase(0, 1);
-    Parse(nowMs);
+  if (pending_.empty() || nowMs - pendingSince_ < kEscapeTimeoutMs) return;
+  // Nothing completed the item in time. pending_ holds one unfinished item: a lone ESC is
+  // the Escape key itself; ESC with '[' or 'O' is Alt with that key; a longer sequence or
+  // a UTF-8 character cut short is dropped.
+  if (pending_.size() == 1 && static_cast<unsigned char>(pending_[0]) == kEsc) {
+    UntrackedPress(VK_ESCAPE, kEsc, nowMs);
+  } else if (pending_.size() == 2 && static_cast<unsigned char>(pending_[0]) == kEsc) {
+    alt_ = true;
+    ParsePlainByte(static_cast<unsigned char>(pending_[1]), nowMs);
   }
+  pending_.clear();
+  alt_ = false;
 }
 
 std::vector<KeyEvent> KeyDecoder::TakeEvents() {
@@ -153,45 +172,52 @@ void KeyDecoder::ReleaseExpired(std::int64_t nowMs) {
 }
 
 void KeyDecoder::Parse(std::int64_t nowMs) {
-  while (!pending_.empty()) {
-    const std::size_t n = ParseOne(nowMs);
-    if (n == 0) return;
-    pending_.erase(0, n);
+  // One pass from the front, one erase at the end: a large paste decodes in linear time.
+  const std::string_view all(pending_);
+  std::size_t at = 0;
+  while (at < all.size()) {
+    bool altPrefix = false;
+    const std::size_t n = ParseOne(all.substr(at), nowMs, altPrefix);
+    if (n == 0) break;
+    at += n;
+    alt_ = altPrefix;
   }
+  pending_.erase(0, at);
 }
 
-std::size_t KeyDecoder::ParseOne(std::int64_t nowMs) {
-  const auto b = static_cast<unsigned char>(pending_[0]);
+std::size_t KeyDecoder::ParseOne(std::string_view s, std::int64_t nowMs, bool& altPrefix) {
+  const auto b = static_cast<unsigned char>(s[0]);
   if (b == kEsc) {
-    if (pending_.size() < 2) return 0;
-    if (pending_[1] == '[') return ParseCsi(nowMs);
-    if (pending_[1] == 'O') return ParseSs3(nowMs);
-    UntrackedPress(VK_ESCAPE, kEsc, nowMs);
+    if (s.size() < 2) return 0;
+    if (s[1] == '[') return ParseCsi(s, nowMs);
+    if (s[1] == 'O') return ParseSs3(s, nowMs);
+    // ESC followed at once by another byte is how a legacy terminal sends Alt with a key.
+    altPrefix = true;
     return 1;
   }
-  if (b >= 0x80) return ParseUtf8(nowMs);
+  if (b >= 0x80) return ParseUtf8(s, nowMs);
   ParsePlainByte(b, nowMs);
   return 1;
 }
 
-std::size_t KeyDecoder::ParseCsi(std::int64_t nowMs) {
+std::size_t KeyDecoder::ParseCsi(std::string_view s, std::int64_t nowMs) {
   std::size_t i = 2;
-  while (i < pending_.size() && pending_[i] >= 0x30 && pending_[i] <= 0x3F) ++i;
+  while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
   const std::size_t paramsEnd = i;
-  while (i < pending_.size() && pending_[i] >= 0x20 && pending_[i] <= 0x2F) ++i;
-  if (i >= pending_.size()) return pending_.size() > kMaxSequence ? pending_.size() : 0;
-  const char final = pending_[i];
+  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
+  if (i >= s.size()) return s.size() > kMaxPendingBytes ? s.size() : 0;
+  const char final = s[i];
   if (final < 0x40 || final > 0x7E) return i;  // broken sequence: drop it, keep the byte
-  const std::string_view params = std::string_view(pending_).substr(2, paramsEnd - 2);
+  const std::string_view params = s.substr(2, paramsEnd - 2);
   // Replies to queries (private markers) and sequences with intermediates are no keys.
   const bool privateMarker = !params.empty() && params[0] >= '<' && params[0] <= '?';
   if (!privateMarker && paramsEnd == i) KittyKey(params, final, nowMs);
   return i + 1;
 }
 
-std::size_t KeyDecoder::ParseSs3(std::int64_t nowMs) {
-  if (pending_.size() < 3) return 0;
-  const char c = pending_[2];
+std::size_t KeyDecoder::ParseSs3(std::string_view s, std::int64_t nowMs) {
+  if (s.size() < 3) return 0;
+  const char c = s[2];
   int vk = VkForFinal(c);
   int ch = -1;
   if (c >= 'p' && c <= 'y') {  // application-mode keypad digits
@@ -200,13 +226,15 @@ std::size_t KeyDecoder::ParseSs3(std::int64_t nowMs) {
   } else if (c == 'M') {  // keypad Enter
     vk = VK_RETURN;
     ch = '\n';
+  } else if (vk == 0) {
+    vk = VkForKeypadNavigation(c, -1);
   }
   if (vk != 0) UntrackedPress(vk, ch, nowMs);
   return 3;
 }
 
-std::size_t KeyDecoder::ParseUtf8(std::int64_t nowMs) {
-  const auto lead = static_cast<unsigned char>(pending_[0]);
+std::size_t KeyDecoder::ParseUtf8(std::string_view s, std::int64_t nowMs) {
+  const auto lead = static_cast<unsigned char>(s[0]);
   std::size_t length = 0;
   char32_t cp = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -222,8 +250,8 @@ std::size_t KeyDecoder::ParseUtf8(std::int64_t nowMs) {
     return 1;  // not a lead byte
   }
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= pending_.size()) return 0;
-    const auto cont = static_cast<unsigned char>(pending_[i]);
+    if (i >= s.size()) return 0;
+    const auto cont = static_cast<unsigned char>(s[i]);
     if ((cont & 0xC0) != 0x80) return 1;
     cp = (cp << 6) | (cont & 0x3F);
   }
@@ -246,6 +274,10 @@ void KeyDecoder::ParsePlainByte(unsigned char b, std::int64_t nowMs) {
   if (b >= 'a' && b <= 'z') vk = b - 'a' + 'A';
   if ((b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9')) vk = b;
   UntrackedPress(vk, b, nowMs);
+  // xterm and VTE send the keypad's digits as plain digits when NumLock is on, even in
+  // application keypad mode: a digit presses the keypad key too. The character is queued
+  // once, so typed text is unchanged.
+  if (!kitty_ && b >= '0' && b <= '9') UntrackedPress(VK_NUMPAD0 + (b - '0'), -1, nowMs);
 }
 
 void KeyDecoder::KittyKey(std::string_view text, char final, std::int64_t nowMs) {
@@ -261,6 +293,8 @@ void KeyDecoder::KittyKey(std::string_view text, char final, std::int64_t nowMs)
   } else {
     vk = VkForFinal(final);
   }
+  // A kitty terminal reports the keypad's keys by codes of their own.
+  if (vk == 0 && !kitty_) vk = VkForKeypadNavigation(final, params.Get(0, 0, -1));
   if (vk == 0) return;
   const int mods = (params.Get(1, 0, 1) - 1) & ~(kModCapsLock | kModNumLock);
   const int event = params.Get(1, 1, 1);

@@ -42,25 +42,34 @@ class KeyDecoder {
   std::vector<KeyEvent> TakeEvents();
   // When Advance will next have something to do, if ever.
   std::optional<std::int64_t> NextDeadline() const;
+  // Bytes held back as the start of an unfinished sequence or character; never more than
+  // kMaxPendingBytes, whatever is fed: a longer CSI sequence is no key and is dropped.
+  std::size_t PendingBytes() const { return pending_.size(); }
+  static constexpr std::size_t kMaxPendingBytes = 64;
 
  private:
   void ReleaseExpired(std::int64_t nowMs);
+  // Decodes every complete item in pending_ and keeps only the unfinished rest.
   void Parse(std::int64_t nowMs);
-  // Decodes one complete item at the front of pending_ and returns its length, or 0 when
-  // the item is incomplete.
-  std::size_t ParseOne(std::int64_t nowMs);
-  std::size_t ParseCsi(std::int64_t nowMs);
-  std::size_t ParseSs3(std::int64_t nowMs);
-  std::size_t ParseUtf8(std::int64_t nowMs);
+  // Decodes one complete item at the front of `s` and returns its length, or 0 when the
+  // item is incomplete. Sets `altPrefix` when the item is an ESC that gives the next key Alt.
+  std::size_t ParseOne(std::string_view s, std::int64_t nowMs, bool& altPrefix);
+  std::size_t ParseCsi(std::string_view s, std::int64_t nowMs);
+  std::size_t ParseSs3(std::string_view s, std::int64_t nowMs);
+  std::size_t ParseUtf8(std::string_view s, std::int64_t nowMs);
   void ParsePlainByte(unsigned char b, std::int64_t nowMs);
   void KittyKey(std::string_view params, char final, std::int64_t nowMs);
   // A key whose release the terminal will not report.
   void UntrackedPress(int vk, int ch, std::int64_t nowMs);
-  void Emit(KeyEvent::Kind kind, int vk = 0, int ch = -1) { events_.push_back({kind, vk, ch}); }
+  // A key pressed with Alt types nothing.
+  void Emit(KeyEvent::Kind kind, int vk = 0, int ch = -1) {
+    events_.push_back({kind, vk, kind == KeyEvent::Kind::Press && alt_ ? -1 : ch});
+  }
 
   bool kitty_;
   std::string pending_;
   std::int64_t pendingSince_ = 0;
+  bool alt_ = false;  // the item being decoded followed an ESC at once: Alt was held
   KeyLinger linger_;
   std::vector<KeyEvent> events_;
 };
