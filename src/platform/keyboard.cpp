@@ -9,7 +9,11 @@ void Keyboard::Press(int vk, int ch) {
     keys_[vk].pressedSinceQuery = true;
   }
   ++pressCount_;
-  if (ch >= 0 && ch < 256) chars_.push_back(static_cast<unsigned char>(ch));
+  if (ch >= 0 && ch < 256) PushChar(static_cast<unsigned char>(ch));
+}
+
+void Keyboard::PushChar(unsigned char ch) {
+  if (chars_.size() < kMaxQueuedChars) chars_.push_back(ch);
 }
 
 void Keyboard::Release(int vk) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -9,6 +10,13 @@ namespace platform {
 
 class Keyboard {
  public:
+  // The character queue holds at most this many bytes, as a console's keyboard buffer is
+  // bounded: once it is full, further characters are dropped (the newest, so what was
+  // typed first stays in order) until a reader takes some. Nothing reads the queue during
+  // play, so a large paste there would otherwise pile up without end. Every prompt of the
+  // game reads far less than this.
+  static constexpr std::size_t kMaxQueuedChars = 4096;
+
   // A key went down (or auto-repeated). `ch` is the byte it typed, or -1 for none; a
   // typed byte is appended to the character queue.
   void Press(int vk, int ch = -1);
@@ -19,7 +27,8 @@ class Keyboard {
   bool Query(int vk);
   bool IsDown(int vk) const;
 
-  void PushChar(unsigned char ch) { chars_.push_back(ch); }
+  // Queues `ch` unless the queue is full.
+  void PushChar(unsigned char ch);
   bool CharWaiting() const { return !chars_.empty(); }
   // The next queued byte, or -1 when the queue is empty.
   int PopChar();

@@ -238,8 +238,21 @@ TEST(KeyDecoderTest, HeldKeyStaysDownThroughAutoRepeatAndLetsGoSoonAfter) {
   EXPECT_EQ(decoder.TakeEvents(), Events{Release('D')});
 }
 
-// What xterm and VTE send for the keypad, taken into the key state as the terminal backend
-// does: during play the keypad keys read as down; in a text prompt each character is
+// Takes the decoder's events into the key state as the terminal backend does.
+void Apply(KeyDecoder& decoder, Keyboard& keys) {
+  for (const KeyEvent& e : decoder.TakeEvents()) {
+    if (e.kind == KeyEvent::Kind::Press) keys.Press(e.vk, e.ch);
+    if (e.kind == KeyEvent::Kind::Release) keys.Release(e.vk);
+  }
+}
+
+std::string TakeTyped(Keyboard& keys) {
+  std::string typed;
+  while (keys.CharWaiting()) typed += static_cast<char>(keys.PopChar());
+  return typed;
+}
+
+// What xterm and VTE send for the keypad, taken into the key state: during play the keypad keys read as down; in a text prompt each character is
 // queued once.
 TEST(KeyDecoderTest, XtermKeypadBytesFireTheKeypadAndTypeTheirDigitOnce) {
   struct Row {
@@ -262,10 +275,7 @@ TEST(KeyDecoderTest, XtermKeypadBytesFireTheKeypadAndTypeTheirDigitOnce) {
     KeyDecoder decoder(false);
     Keyboard keys;
     decoder.Feed(row.bytes, 0);
-    for (const KeyEvent& e : decoder.TakeEvents()) {
-      if (e.kind == KeyEvent::Kind::Press) keys.Press(e.vk, e.ch);
-      if (e.kind == KeyEvent::Kind::Release) keys.Release(e.vk);
-    }
+    Apply(decoder, keys);
     std::vector<int> down;
     for (int vk = 0; vk < 256; ++vk) {
       if (keys.IsDown(vk)) down.push_back(vk);
@@ -273,10 +283,24 @@ TEST(KeyDecoderTest, XtermKeypadBytesFireTheKeypadAndTypeTheirDigitOnce) {
     std::vector<int> expected = row.down;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(down, expected) << row.name;
-    std::string typed;
-    while (keys.CharWaiting()) typed += static_cast<char>(keys.PopChar());
-    EXPECT_EQ(typed, row.typed) << row.name;
+    EXPECT_EQ(TakeTyped(keys), row.typed) << row.name;
   }
+}
+
+// Nothing reads the character queue during play: a paste there keeps its first characters
+// up to the bound, and a prompt afterwards still takes what is typed.
+TEST(KeyDecoderTest, PasteDuringPlayFillsTheCharacterQueueOnlyToItsBound) {
+  std::string paste;
+  for (int i = 0; paste.size() < (1u << 20); ++i) paste += std::to_string(i % 10) + "abcdefg";
+  KeyDecoder decoder(false);
+  Keyboard keys;
+  decoder.Feed(paste, 0);
+  Apply(decoder, keys);
+  EXPECT_EQ(TakeTyped(keys), paste.substr(0, Keyboard::kMaxQueuedChars));
+
+  decoder.Feed("ace\r", 1000);
+  Apply(decoder, keys);
+  EXPECT_EQ(TakeTyped(keys), "ace\n");
 }
 
 // A megabyte pasted at once, and the same bytes split at awkward points: the same keys, and
