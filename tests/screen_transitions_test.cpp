@@ -147,3 +147,18 @@ TEST_F(HeldKeyAtGameOverTest, KeyHeldAsTheShipIsLostDoesNotAnswerThePrompt) {
     EXPECT_EQ(shownAt2400, "GAME OVER");
   }
 }
+
+TEST_F(ScreenTransitionsTest, EnterHeldOnAShipPanelDoesNotAnswerTheCallSign) {
+  // Enter held 1.2 s on the ship panel repeats from 0.5 s on; the call sign typed after its
+  // release is the one greeted. (A legacy terminal cannot show this: its first repeat comes
+  // after the linger has ended and reads as a second press.)
+  auto p = std::make_unique<VirtualPlatform>();
+  p->TypeOnWait(" ");  // the start-up prompt
+  p->HoldAt(kFirstStepMs, VK_RETURN, 1200);
+  p->TypeAt(kFirstStepMs + 1500, "Ace\n");
+  std::string greeting;
+  p->CallAt(kFirstStepMs + 1600, [&] { greeting = Text(p->Console(), 33, 14, 12); });
+  p->SetTimeLimit(kFirstStepMs + 2000);
+  EXPECT_THROW(RunProgram(*p), ScriptEnded);
+  EXPECT_EQ(greeting, "Welcome, Ace");
+}

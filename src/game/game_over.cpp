@@ -85,6 +85,6 @@ void GameState::Exit() {
   // during the second the table stands: only a press made after they are up does.
   FlushInput();
   platform::Sleep(1000);
-  WaitForKeysUp();
+  WaitForHeldKeysUp();
   platform::SystemCommand("pause");
 }

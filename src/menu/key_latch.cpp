@@ -1,5 +1,7 @@
-// The key latch and the wait for all keys to be up.
+// The key latch and the wait for held keys to be let go.
 #include "menu/key_latch.h"
+
+#include <vector>
 
 #include "console/console.h"
 #include "platform/system.h"
@@ -8,27 +10,28 @@ namespace {
 
 constexpr int kKeyCount = 256;
 
-// Polls `vk` and tells whether it was pressed; `pressed` is kept when it already is.
-// Every key is polled, none is skipped: a poll also takes the key's press since the last.
-bool Poll(int vk, bool pressed) { return (platform::GetAsyncKeyState(vk) != 0) || pressed; }
+bool Pressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
 
 }  // namespace
 
 void ReleaseLatchWhenUp(bool& latch, std::initializer_list<int> keys) {
+  // Every key is polled, none is skipped: a poll also takes the key's press since the last.
   bool pressed = false;
-  for (const int vk : keys) pressed = Poll(vk, pressed);
+  for (const int vk : keys) pressed = Pressed(vk) || pressed;
   if (!pressed) latch = false;
 }
 
-void WaitForKeysUp() {
-  // The first flush takes the presses of keys already up again, so only keys still down
-  // (or pressed from now on) keep the wait going.
+void WaitForHeldKeysUp() {
+  // The flush takes the presses of keys that are already up again; what polls as pressed
+  // after it is down now.
   FlushInput();
-  for (;;) {
-    bool pressed = false;
-    for (int vk = 0; vk < kKeyCount; ++vk) pressed = Poll(vk, pressed);
-    if (!pressed) break;
+  std::vector<int> held;
+  for (int vk = 0; vk < kKeyCount; ++vk) {
+    if (Pressed(vk)) held.push_back(vk);
+  }
+  while (!held.empty()) {
     platform::Sleep(1);
+    std::erase_if(held, [](int vk) { return !Pressed(vk); });
   }
   FlushInput();
 }

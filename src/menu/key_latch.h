@@ -1,4 +1,5 @@
-// One press acts once: the key latch of the menu's screens and the wait before a key prompt.
+// One press acts once: the key latch of the menu's screens, and the wait with which a screen
+// opened by a key lets that key go before it reads any.
 #pragma once
 
 #include <initializer_list>
@@ -9,7 +10,8 @@
 // the previous one) and opens the latch only when none of them is pressed.
 void ReleaseLatchWhenUp(bool& latch, std::initializer_list<int> keys);
 
-// Before a prompt that waits for one key: waits until no key is down, then empties the
-// keyboard buffer, so that neither a key still held from the screen before nor its
-// auto-repeats answer the prompt.
-void WaitForKeysUp();
+// For a screen that waits for a key or reads a typed line: waits until every key that is
+// down now has been released, then empties the keyboard buffer, so that neither a key
+// still held from the screen before nor its auto-repeats answer. Keys pressed later do not
+// prolong the wait.
+void WaitForHeldKeysUp();

@@ -44,7 +44,7 @@ void MenuState::LaunchGame(int shipIndex) {
   out << "______________";
   SetForeground(11);
   // The Enter that chose the ship may still be down, and its line end is in the buffer.
-  WaitForKeysUp();
+  WaitForHeldKeysUp();
 
   MoveCursor(x + 3, row + 5);
   std::string callSign = ReadInputLine(in);

@@ -86,5 +86,5 @@ void MenuState::Enter() {
   ClearScreen();
   // Arrived at by a key (the start-up prompt's, the game over's), which may still be down;
   // ESC would end the program at once, so the menu reads no key until all are up.
-  WaitForKeysUp();
+  WaitForHeldKeysUp();
 }

@@ -85,7 +85,7 @@ void SwitchSound(bool soundOn) {
 // The command interpreter's key prompt. The key that chose the entry may still be down and
 // its press is still in the keyboard buffer; neither answers the prompt.
 void WaitForKey() {
-  WaitForKeysUp();
+  WaitForHeldKeysUp();
   platform::SystemCommand("pause");
 }
 
@@ -207,7 +207,7 @@ void MenuState::ShowOptions() {
   platform::Sleep(100);
   // The key that left (ESC, or ENTER on Back) may still be down, or lingering: the menu
   // would end the program on that ESC, or reopen this screen on that ENTER.
-  WaitForKeysUp();
+  WaitForHeldKeysUp();
   selection = kOptionsEntry;
   keyHeld = false;
   ClearScreen();

@@ -190,7 +190,8 @@ class Browser {
     std::ostream& out = platform::ConsoleOut();
     std::istream& in = platform::ConsoleIn();
     ClearScreen();
-    FlushInput();
+    // S may still be down: neither it nor its repeats type into the count.
+    WaitForHeldKeysUp();
     MoveCursor(10, 20);
     SetForeground(8);
     out << "How many records would you like to save? (0 - " << list_.size() << ") :";
@@ -222,6 +223,8 @@ class Browser {
     } else {
       out << "\n\ncould not write " << fileName << "\n\n\n ";
     }
+    // The Enter that ended the file name may still be down, or repeating.
+    WaitForHeldKeysUp();
     platform::SystemCommand("pause");
     ClearScreen();
   }
