@@ -144,14 +144,18 @@ TEST_F(GameOverTest, ScoreFileThatCannotBeReadIsKept) {
   const Case cases[] = {
       {"a directory", [] { std::filesystem::create_directory("scores.bin"); },
        "not a regular file"},
+#ifndef _WIN32
       {"unreadable", [] {
          SaveScores({MakeScoreRecord("Old", "Nemo", 100, 1)});
          std::filesystem::permissions("scores.bin", std::filesystem::perms::none);
        }, "Permission denied"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+#ifndef _WIN32
     if (c.reason == "Permission denied" && geteuid() == 0) continue;  // root reads every file
+#endif
     c.make();
     const auto kind = std::filesystem::status("scores.bin").type();
     Exit();

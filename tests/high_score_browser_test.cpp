@@ -228,9 +228,10 @@ TEST_F(HighScoreBrowserTest, ExportWritesTabSeparatedLinesInTheChosenOrder) {
     });
     Tap(VK_ESCAPE);
     Browse();
-    ASSERT_TRUE(fs::exists(c.file));
-    EXPECT_EQ(ReadFileBytes(c.file), c.bytes);
-    fs::remove(c.file);
+    const fs::path file(std::u8string(c.file.begin(), c.file.end()));  // UTF-8 on every system
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(ReadFileBytes(file), c.bytes);
+    fs::remove(file);
   }
 }
 
@@ -309,7 +310,9 @@ TEST_F(HighScoreBrowserTest, ExportThroughALinkReplacesWhatItLeadsTo) {
   fs::create_directory("kept");
   WriteFileBytes("kept/table.txt", "old");
   fs::permissions("kept/table.txt", fs::perms::owner_read | fs::perms::owner_write);
-  fs::create_symlink("kept/table.txt", "table.txt");
+  std::error_code error;
+  fs::create_symlink("kept/table.txt", "table.txt", error);
+  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
   Export("1", "table");
   Tap(VK_ESCAPE);
   Browse();

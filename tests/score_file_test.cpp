@@ -116,32 +116,29 @@ TEST(ScoreFileTest, FailedSaveLeavesTheOldFileWhole) {
 TEST(ScoreFileTest, FilesThatCannotBeReadAreReportedNotEmptied) {
   struct Case {
     const char* what;
-    std::function<void()> make;
+    std::function<bool()> make;  // false when this system cannot make such a file
     bool readable;
   };
+  // Sparse: a size the system reports without the disk space for it.
+  const auto sized = [](std::uintmax_t size) {
+    WriteFileBytes("scores.bin", "");
+    std::error_code error;
+    std::filesystem::resize_file("scores.bin", size, error);
+    return !error;
+  };
   const Case cases[] = {
-      {"no file", [] {}, true},
-      {"empty file", [] { WriteFileBytes("scores.bin", ""); }, true},
-      {"a directory", [] { std::filesystem::create_directory("scores.bin"); }, false},
-      {"a 1 TB sparse file",
-       [] {
-         WriteFileBytes("scores.bin", "");
-         std::filesystem::resize_file("scores.bin", std::uintmax_t{1} << 40);
-       },
-       false},
-      {"larger than any real table",
-       [] {
-         WriteFileBytes("scores.bin", "");
-         std::filesystem::resize_file("scores.bin", kScoreFileLimit + 1);
-       },
-       false},
+      {"no file", [] { return true; }, true},
+      {"empty file", [] { WriteFileBytes("scores.bin", ""); return true; }, true},
+      {"a directory", [] { return std::filesystem::create_directory("scores.bin"); }, false},
+      {"a 1 TB sparse file", [&] { return sized(std::uintmax_t{1} << 40); }, false},
+      {"larger than any real table", [&] { return sized(kScoreFileLimit + 1); }, false},
 #ifndef _WIN32
-      {"a named pipe", [] { mkfifo("scores.bin", 0600); }, false},
+      {"a named pipe", [] { return mkfifo("scores.bin", 0600) == 0; }, false},
 #endif
   };
   for (const Case& c : cases) {
     ScopedWorkDir dir;
-    c.make();
+    if (!c.make()) continue;
     const ScoreFile file = ReadScoreFile();
     EXPECT_EQ(file.problem.empty(), c.readable) << c.what;
     EXPECT_TRUE(file.records.empty()) << c.what;
@@ -155,7 +152,9 @@ TEST(ScoreFileTest, ALinkToTheScoreFileStaysALink) {
   std::filesystem::rename("scores.bin", "keep/scores.bin");
   std::filesystem::permissions("keep/scores.bin",
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  std::filesystem::create_symlink("keep/scores.bin", "scores.bin");
+  std::error_code error;
+  std::filesystem::create_symlink("keep/scores.bin", "scores.bin", error);
+  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
   SaveScores(Records({{"B", 2}, {"A", 1}}));
   EXPECT_TRUE(std::filesystem::is_symlink("scores.bin"));
   EXPECT_EQ(Names(LoadScores()), "BA");

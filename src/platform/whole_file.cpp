@@ -60,6 +60,7 @@ FileRead ReadWholeFile(const fs::path& path, std::size_t limit) {
   if (status.type() == fs::file_type::not_found) return {FileRead::Missing, {}, {}};
   if (error) return Failed(error.message());
   if (status.type() != fs::file_type::regular) return Failed("not a regular file");
+  if (fs::file_size(path, error) > limit) return Failed("too large");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Failed(std::strerror(errno));
   std::string bytes;
