@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -47,7 +48,8 @@ TEST(LineInputTest, NumberIsZeroWhenNotOneAndTheStreamRecovers) {
       {"\n  \n 15\n", 15, ""},
       {"-3\n", -3, ""},
       {"abc\n", 0, "abc"},
-      {"99999999999\n", 0, ""},
+      {"99999999999\n", std::numeric_limits<int>::max(), ""},
+      {"-99999999999\n", std::numeric_limits<int>::min(), ""},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.typed + "after\n");

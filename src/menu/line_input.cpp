@@ -23,10 +23,12 @@ std::string ReadInputLine(std::istream& in) {
 }
 
 int ReadInputNumber(std::istream& in) {
+  // A failed extraction stores 0 for what is not a number, and the largest or smallest int
+  // for a number beyond the range.
   int value = 0;
-  if (in >> value) return value;
-  if (!in.bad()) in.clear();
-  return 0;
+  in >> value;
+  if (in.fail() && !in.bad()) in.clear();
+  return value;
 }
 
 void DiscardInputLine(std::istream& in) {

@@ -40,17 +40,6 @@ constexpr BrowserItem kItems[kItemCount] = {
 
 bool Pressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
 
-// The export count as typed. A number beyond the int range is held at its end (the
-// extraction stores the largest or smallest int there), so a huge count exports every
-// record and a hugely negative one none; anything that is not a number counts 0. The
-// stream is left usable for the file name either way.
-int ReadExportCount(std::istream& in) {
-  int count = 0;
-  in >> count;
-  if (in.fail() && !in.bad()) in.clear();
-  return count;
-}
-
 // One run of the browser; `selection` and `keyHeld` are the menu's own.
 class Browser {
  public:
@@ -196,7 +185,8 @@ class Browser {
     SetForeground(8);
     out << "How many records would you like to save? (0 - " << list_.size() << ") :";
     SetForeground(14);
-    const int count = ReadExportCount(in);
+    // A count beyond the int range is held at its end: a huge one exports every record.
+    const int count = ReadInputNumber(in);
     MoveCursor(10, 21);
     SetForeground(8);
     out << "File name to use _______________.txt";
