@@ -10,6 +10,7 @@ Module.preRun.push(function () {
   const ownFiles = ['Settings.txt', 'settings.txt', 'ships1.txt'];
   // Loading the folder writes its files too; only the program's own writes are saved.
   let loaded = false;
+  let persistent = false;  // the folder is backed by IndexedDB
   let syncing = false;
   let syncAgain = false;
 
@@ -30,6 +31,7 @@ Module.preRun.push(function () {
 
   // Writes come in bursts (a temporary file, then its rename): one save after the burst.
   function scheduleSave() {
+    if (!persistent) return;
     if (syncing) {
       syncAgain = true;
       return;
@@ -58,18 +60,33 @@ Module.preRun.push(function () {
     if (loaded && writable && inFolder(path)) written(path);
     return result;
   };
-  for (const name of ['rename', 'unlink']) {
-    const original = FS[name];
-    FS[name] = function () {
-      const result = original.apply(this, arguments);
-      if (loaded) scheduleSave();
-      return result;
-    };
-  }
+  // Files are often written under a temporary name and renamed over the real one.
+  const rename = FS.rename;
+  FS.rename = function (oldPath, newPath) {
+    const result = rename.apply(this, arguments);
+    // The rename call hands its paths over as the program wrote them, relative or not.
+    const target = PATH_FS.resolve(newPath);
+    if (loaded && inFolder(target)) written(target);
+    return result;
+  };
+  const unlink = FS.unlink;
+  FS.unlink = function () {
+    const result = unlink.apply(this, arguments);
+    if (loaded) scheduleSave();
+    return result;
+  };
 
   FS.mkdir(folder);
-  FS.mount(IDBFS, {}, folder);
   FS.chdir(folder);
+  // Without IndexedDB (some private windows, storage switched off) the folder stays in
+  // memory: the game runs, and the page says that nothing will be kept.
+  if (typeof indexedDB === 'undefined' || indexedDB === null) {
+    Module.page.storageFailed('opening', new Error('this browser offers no IndexedDB'));
+    loaded = true;
+    return;
+  }
+  FS.mount(IDBFS, {}, folder);
+  persistent = true;
   addRunDependency('varnholt-storage');
   FS.syncfs(true, function (error) {
     if (error) Module.page.storageFailed('loading', error);

@@ -1,0 +1,289 @@
+// The browser version end to end: dist/web served on 127.0.0.1 and played in the system's
+// headless Chromium with real key down and key up events, checked by the screen's text.
+//
+// Environment: VARNHOLT_WEB_DIST (default dist/web), VARNHOLT_WEB_SCREENSHOTS (where the
+// menu and gameplay screenshots go; default build-web/screenshots), CHROMIUM (the browser;
+// default the chromium found on PATH).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { serveFolder } from './static_server.mjs';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const dist = process.env.VARNHOLT_WEB_DIST || join(repo, 'dist/web');
+const screenshots = process.env.VARNHOLT_WEB_SCREENSHOTS || join(repo, 'build-web/screenshots');
+// Generous: a loaded CI machine may be slow to compile the program or to start a frame.
+const deadlineMs = 20000;
+const tapMs = 80;
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = join(dir, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {
+        // not in this directory
+      }
+    }
+  }
+  throw new Error('no chromium on PATH (install it with scripts/ensure-packages.sh web-test)');
+}
+
+async function launch(profile) {
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    args,
+    viewport: { width: 1200, height: 960 },
+  });
+}
+
+const screenText = (page) => page.evaluate(() => varnholtPage.screenText().join('\n'));
+
+// Waits until the screen's text matches `pattern`; on time-out the error shows the screen.
+async function waitForScreen(page, pattern, what) {
+  try {
+    await page.waitForFunction(
+      (source) => new RegExp(source, 'm').test(varnholtPage.screenText().join('\n')),
+      pattern.source, { timeout: deadlineMs, polling: 10 });
+  } catch (error) {
+    throw new Error(`waiting for ${what} (${pattern}): ${error.message}\nscreen:\n` +
+                    await screenText(page));
+  }
+}
+
+// Waits until the page has taken `count` more frames from the program.
+async function waitForFrames(page, count) {
+  const start = await page.evaluate(() => varnholtPage.state.presentations);
+  await page.waitForFunction((target) => varnholtPage.state.presentations >= target,
+                             start + count, { timeout: deadlineMs, polling: 5 });
+}
+
+// A person's tap: down, held briefly, up, and a moment before the next key, so a screen
+// that acts once per press sees every key up between two taps.
+async function tap(page, key) {
+  await page.keyboard.press(key, { delay: tapMs });
+  await new Promise((resolve) => setTimeout(resolve, tapMs));
+}
+
+async function typeLine(page, text) {
+  for (const ch of text) await tap(page, ch);
+  await tap(page, 'Enter');
+}
+
+// The column of the Nemo's lowest line, or -1 while it is not on screen.
+async function shipColumn(page) {
+  const rows = await page.evaluate(() => varnholtPage.screenText());
+  for (const row of rows.slice(0, -2)) {
+    const x = row.indexOf('<[^]>');
+    if (x >= 0) return x;
+  }
+  return -1;
+}
+
+// The ship whose panel the menu highlights (its name in the panel's frame), or null when
+// OPTIONS or EXIT is highlighted.
+async function highlightedShip(page) {
+  const match = /┤ (\w+) ├/.exec(await screenText(page));
+  return match ? match[1] : null;
+}
+
+// Moves the menu's highlight down until `wanted` (a ship's name, or null for OPTIONS,
+// which follows the last ship) is highlighted.
+async function highlight(page, wanted) {
+  for (let step = 0; step < 6; ++step) {
+    const now = await highlightedShip(page);
+    if (now === wanted && (wanted !== null || step > 0)) return;
+    await tap(page, 'ArrowDown');
+    await page.waitForFunction((before) => {
+      const match = /┤ (\w+) ├/.exec(varnholtPage.screenText().join('\n'));
+      return (match ? match[1] : null) !== before;
+    }, now, { timeout: deadlineMs, polling: 10 });
+  }
+  throw new Error(`the menu never highlighted ${wanted}:\n${await screenText(page)}`);
+}
+
+const menuPattern = /<\[\|\]>[\s\S]*OPTIONS[\s\S]*EXIT[\s\S]*Use your UP\/DOWN keys, hit enter/;
+
+async function startUpToMenu(page) {
+  await waitForScreen(page, /^hi!/, 'the start-up demonstration');
+  await waitForScreen(page, /Press a key to go on \. \. \./, 'the pause after the demonstration');
+  await tap(page, 'Space');
+  await waitForScreen(page, menuPattern, 'the menu');
+}
+
+describe('the browser version', () => {
+  let server;
+  let profile;
+  let context;
+  let page;
+  const pageErrors = [];
+
+  before(async () => {
+    mkdirSync(screenshots, { recursive: true });
+    server = await serveFolder(dist);
+    profile = mkdtempSync(join(tmpdir(), 'varnholt-chromium-'));
+    context = await launch(profile);
+    page = context.pages()[0] || await context.newPage();
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    await page.goto(server.url);
+  });
+
+  after(async () => {
+    if (context) await context.close();
+    if (server) await server.close();
+    if (profile) rmSync(profile, { recursive: true, force: true });
+  });
+
+  test('starts with the demonstration and shows the menu with its panels and music', async () => {
+    await startUpToMenu(page);
+    const text = await screenText(page);
+    for (const panel of ['Valkyrie', 'OPTIONS', 'EXIT']) assert.match(text, new RegExp(panel));
+    // The ship panels below the highlighted one show their ships.
+    assert.match(text, /<\[\|_\|\]>/);
+    assert.match(text, /<\[\^\]>/);
+    await page.waitForFunction(() => varnholtPage.state.music === 'playing', null,
+                               { timeout: deadlineMs });
+    await page.screenshot({ path: join(screenshots, 'menu.png') });
+  });
+
+  test('starts a game with a typed call sign and flies the ship with a held arrow', async () => {
+    await highlight(page, 'Nemo');
+    await tap(page, 'Enter');
+    await waitForScreen(page, /Call Sign/, 'the call sign prompt');
+    await typeLine(page, 'Zed');
+    await waitForScreen(page, /Welcome, Zed/, 'the greeting');
+    await waitForScreen(page, /Score:.*Zed[\s\S]*fps/, 'the game with its status bar');
+    await page.waitForFunction(() => varnholtPage.screenText().some((r) => r.includes('<[^]>')),
+                               null, { timeout: deadlineMs, polling: 10 });
+
+    // Fly away from the nearer edge, so the ship is not stopped by the window frame.
+    const start = await shipColumn(page);
+    const key = start >= 40 ? 'ArrowLeft' : 'ArrowRight';
+    const sign = key === 'ArrowLeft' ? -1 : 1;
+    const framesBefore = await page.evaluate(() => varnholtPage.state.presentations);
+    await page.keyboard.down(key);
+    const pressedAt = Date.now();
+    // The key is held for the 0.4 s being measured.
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    const atRelease = await shipColumn(page);
+    await page.keyboard.up(key);
+    const heldMs = Date.now() - pressedAt;
+    const frames = await page.evaluate(() => varnholtPage.state.presentations) - framesBefore;
+    const moved = (atRelease - start) * sign;
+    assert.ok(moved >= 25, `the ship moved ${moved} cells in 0.4 s (from ${start} to ${atRelease})`);
+
+    // Released: after the frame that was under way, the ship stays where it is.
+    await waitForFrames(page, 3);
+    const settled = await shipColumn(page);
+    await waitForFrames(page, 30);
+    assert.equal(await shipColumn(page), settled, 'the ship keeps moving after the key is up');
+    assert.ok(Math.abs(settled - atRelease) <= 3, `the ship drifted from ${atRelease} to ${settled}`);
+
+    const status = (await page.evaluate(() => varnholtPage.screenText())).at(-1);
+    const fps = /(\d+) fps/.exec(status);
+    assert.ok(fps, `no frame rate in the status bar: ${status}`);
+    console.log(`frame rate shown in play: ${fps[1]} fps; while the arrow was held ` +
+                `${heldMs} ms: ${frames} frames drawn ` +
+                `(${Math.round(frames * 1000 / heldMs)} per second), the ship moved ${moved} cells`);
+    await page.screenshot({ path: join(screenshots, 'gameplay.png') });
+  });
+
+  test('Esc ends the game with the top 20 and the files are saved to browser storage', async () => {
+    const savesBefore = await page.evaluate(() => varnholtPage.state.saves);
+    await tap(page, 'Escape');
+    await waitForScreen(page, /TOP 20 SCORES[\s\S]*Zed\s+Nemo[\s\S]*Press a key to go on/,
+                        'the game over table');
+    await page.waitForFunction((before) => varnholtPage.state.saves > before, savesBefore,
+                               { timeout: deadlineMs });
+    await tap(page, 'Space');
+    await waitForScreen(page, menuPattern, 'the menu after the game');
+    assert.equal(await page.evaluate(() => varnholtPage.state.storageFailures), 0);
+  });
+
+  test('after a reload the high-score table still holds the game, and exports it', async () => {
+    await page.reload();
+    await startUpToMenu(page);
+    await highlight(page, 'Nemo');
+    await highlight(page, null);
+    await tap(page, 'Enter');
+    await waitForScreen(page, /Options[\s\S]*<HighScores>/, 'the options screen');
+    await tap(page, 'Enter');
+    await waitForScreen(page, /SCORES[\s\S]*1\.\s+Zed\s+Nemo/, 'the high-score browser');
+
+    await tap(page, 's');
+    await waitForScreen(page, /How many records would you like to save\?/, 'the export count');
+    await typeLine(page, '1');
+    await waitForScreen(page, /File name to use/, 'the export file name');
+    await typeLine(page, 'best');
+    await waitForScreen(page, /record written[\s\S]*Press a key to go on/, 'the export');
+    const link = page.locator('#downloads a', { hasText: 'best.txt' });
+    await link.waitFor({ timeout: deadlineMs });
+    const exported = await link.evaluate((a) => fetch(a.href).then((r) => r.text()));
+    assert.match(exported, /^Zed\tNemo\t/m);
+    await tap(page, 'Space');
+  });
+
+  test('the sound entry of the options screen stops and restarts the music', async () => {
+    await waitForScreen(page, /BACK\s+<Scores 9-1>\s+Scores 1-9\s+Name A-Z\s+Name Z-A/, 'the browser again');
+    await tap(page, 'Escape');
+    await waitForScreen(page, /<HighScores>/, 'the options screen');
+    await tap(page, 'ArrowDown');
+    await waitForScreen(page, /<Sound>/, 'the sound entry');
+    await tap(page, 'Enter');
+    await page.waitForFunction(() => varnholtPage.state.music === 'off', null,
+                               { timeout: deadlineMs });
+    await tap(page, 'Enter');
+    await page.waitForFunction(() => varnholtPage.state.music === 'playing', null,
+                               { timeout: deadlineMs });
+  });
+
+  test('leaving from the menu ends the program and the page offers a new start', async () => {
+    await tap(page, 'ArrowDown');
+    await tap(page, 'ArrowDown');
+    await tap(page, 'ArrowDown');
+    await waitForScreen(page, /<Back>/, 'the back entry');
+    await tap(page, 'Enter');
+    await waitForScreen(page, menuPattern, 'the menu');
+    await tap(page, 'Escape');
+    const restart = page.getByRole('button', { name: 'Start again' });
+    await restart.waitFor({ timeout: deadlineMs });
+    assert.match(await page.locator('#ended').innerText(), /The game has ended\./);
+    await restart.click();
+    await waitForScreen(page, /Press a key to go on/, 'the demonstration of the new start');
+    assert.deepEqual(pageErrors, []);
+  });
+});
+
+test('a browser without storage is told so and the game still starts', async () => {
+  const server = await serveFolder(dist);
+  const profile = mkdtempSync(join(tmpdir(), 'varnholt-chromium-'));
+  const context = await launch(profile);
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    await page.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined });
+    });
+    await page.goto(server.url);
+    await page.locator('#status.failed', { hasText: 'Browser storage failed' })
+      .waitFor({ timeout: deadlineMs });
+    await startUpToMenu(page);
+  } finally {
+    await context.close();
+    await server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
