@@ -63,14 +63,22 @@ TEST(WholeFileTest, ReadsRegularFilesAndRefusesTheRest) {
   }
 }
 
-TEST(WholeFileTest, UnreadableFileIsNotMissing) {
+// Permissions decide for everyone but root.
+TEST(WholeFileTest, UnreadableFileIsNotMissingAndReadOnlyFileStays) {
   ScopedWorkDir dir;
+  if (geteuid() == 0) GTEST_SKIP() << "root reads and writes every file";
   WriteFileBytes("private", "abc");
   fs::permissions("private", fs::perms::none);
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const FileRead read = ReadWholeFile("private", 100);
   EXPECT_EQ(read.status, FileRead::Failed);
   EXPECT_EQ(read.reason, "Permission denied");
+
+  WriteFileBytes("frozen", "kept");
+  fs::permissions("frozen", fs::perms::owner_read);
+  std::string reason;
+  EXPECT_FALSE(ReplaceFile("frozen", "new", &reason));
+  EXPECT_EQ(reason, "Permission denied");
+  EXPECT_EQ(ReadFileBytes("frozen"), "kept");
 }
 
 TEST(WholeFileTest, ReplacesWholeOrNotAtAll) {

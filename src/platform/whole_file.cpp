@@ -196,6 +196,8 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reas
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) return Fail(reason, "not a regular file");
+  // A file its owner made read-only stays as it is, as it would if it were written in place.
+  if (exists && ::access(target.c_str(), W_OK) != 0) return Fail(reason, std::strerror(errno));
 
   std::string temp = target.string() + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
