@@ -193,6 +193,20 @@ describe('the browser version', () => {
     assert.equal(await shipColumn(page), settled, 'the ship keeps moving after the key is up');
     assert.ok(Math.abs(settled - atRelease) <= 3, `the ship drifted from ${atRelease} to ${settled}`);
 
+    // Focus lost while an arrow is held: its key-up never arrives, and the ship stops all
+    // the same.
+    const back = key === 'ArrowLeft' ? 'ArrowRight' : 'ArrowLeft';
+    await page.keyboard.down(back);
+    await page.waitForFunction((from) => varnholtPage.screenText().slice(0, -2)
+      .some((row) => row.includes('<[^]>') && Math.abs(row.indexOf('<[^]>') - from) >= 3),
+    settled, { timeout: deadlineMs, polling: 5 });
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await waitForFrames(page, 3);
+    const afterBlur = await shipColumn(page);
+    await waitForFrames(page, 30);
+    assert.equal(await shipColumn(page), afterBlur, 'the ship keeps moving after the focus is lost');
+    await page.keyboard.up(back);
+
     const status = (await page.evaluate(() => varnholtPage.screenText())).at(-1);
     const fps = /(\d+) fps/.exec(status);
     assert.ok(fps, `no frame rate in the status bar: ${status}`);
