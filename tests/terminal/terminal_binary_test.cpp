@@ -43,7 +43,11 @@ std::size_t Count(const std::string& text, std::string_view what) {
 // The program on the slave side of a pty; the test plays the terminal on the master side.
 class PtyRun {
  public:
-  PtyRun(platform::Coord size, bool kittyTerminal) : screen_(size.x, size.y), kitty_(kittyTerminal) {
+  // `term` is the program's TERM; with `ignoreHangup` it starts with SIGHUP ignored, as
+  // under nohup.
+  PtyRun(platform::Coord size, bool kittyTerminal, const char* term = "xterm-256color",
+         bool ignoreHangup = false)
+      : screen_(size.x, size.y), kitty_(kittyTerminal) {
     char dirTemplate[] = "/tmp/varnholt-pty-XXXXXX";
     dir_ = mkdtemp(dirTemplate);
     winsize ws{};
@@ -56,8 +60,9 @@ class PtyRun {
       close(master_);
       login_tty(slave_);
       if (chdir(dir_.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-256color", 1);
+      setenv("TERM", term, 1);
       unsetenv("COLORTERM");
+      if (ignoreHangup) signal(SIGHUP, SIG_IGN);
       execl(VARNHOLT_BINARY, "varnholt", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -68,7 +73,7 @@ class PtyRun {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    close(master_);
+    if (master_ >= 0) close(master_);
     close(slave_);
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
@@ -77,6 +82,10 @@ class PtyRun {
   // Reads what the program wrote for up to `timeoutMs`, playing the terminal: the screen
   // takes it in, and queries are answered (the kitty keyboard query only by a kitty one).
   void Pump(int timeoutMs) {
+    if (master_ < 0) {  // the terminal is closed: only time passes
+      poll(nullptr, 0, timeoutMs);
+      return;
+    }
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, timeoutMs) <= 0) return;
     char chunk[8192];
@@ -106,6 +115,12 @@ class PtyRun {
 
   void Send(std::string_view bytes) {
     if (!bytes.empty() && write(master_, bytes.data(), bytes.size()) < 0) ADD_FAILURE() << "write";
+  }
+
+  // Closes the terminal's side, as closing the window does: the program's tty hangs up.
+  void CloseTerminal() {
+    close(master_);
+    master_ = -1;
   }
 
   void Resize(platform::Coord size) {
@@ -174,6 +189,7 @@ class PtyRun {
 
  private:
   bool Readable() {
+    if (master_ < 0) return false;
     pollfd p{master_, POLLIN, 0};
     return poll(&p, 1, 0) > 0;
   }
@@ -237,6 +253,36 @@ TEST(TerminalSignalTest, SigtermRestoresTheTerminalAndEndsBySigterm) {
   ASSERT_NE(status, -1);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   run.ExpectTerminalRestored();
+}
+
+// A closed window ends the program as its hang-up signal does, also when that signal is
+// ignored: at the start-up prompt (waiting for input) and in the menu (polling keys).
+TEST(TerminalHangupTest, ClosedTerminalEndsTheProgramEvenWithTheHangupSignalIgnored) {
+  for (const bool ignored : {false, true}) {
+    for (const bool inMenu : {false, true}) {
+      SCOPED_TRACE(std::string(ignored ? "SIGHUP ignored" : "SIGHUP default") +
+                   (inMenu ? ", menu" : ", start-up prompt"));
+      PtyRun run({80, 40}, false, "xterm-256color", ignored);
+      ASSERT_TRUE(run.WaitForText(kPrompt)) << run.Screen().Text();
+      if (inMenu) {
+        run.Send("x");
+        ASSERT_TRUE(run.WaitUntil([&] { return run.Screen().Text().find(kPrompt) == std::string::npos; }));
+      }
+      run.CloseTerminal();
+      const int status = run.WaitExit();
+      ASSERT_NE(status, -1) << "still running after its terminal closed";
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+    }
+  }
+}
+
+TEST(TerminalCapabilityTest, DumbTerminalIsToldTheGameCannotBeShown) {
+  PtyRun run({80, 40}, false, "dumb");
+  const int status = run.WaitExit();
+  ASSERT_NE(status, -1) << run.Screen().Text();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_EQ(run.Transcript().find('\x1b'), std::string::npos) << "escape sequences sent";
+  EXPECT_NE(run.Transcript().find("cannot show the game"), std::string::npos) << run.Transcript();
 }
 
 // A terminal under 80 x 40 gets a notice first; it goes away when the terminal grows or

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/terminal/presenter.h"
 #include "platform/terminal/terminal_platform.h"
@@ -11,18 +13,72 @@ namespace platform {
 namespace {
 
 constexpr Coord kWanted{80, 40};
+// Stands for a space at which a line is not broken ("80 x 40" stays together).
+constexpr char kGlue = '\x01';
 
 bool LargeEnough(Coord size) { return size.x >= kWanted.x && size.y >= kWanted.y; }
 
-std::string NoticeFor(Coord size) {
-  return "This terminal is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
-         " characters;\nVarnholt wants " + std::to_string(kWanted.x) + " x " +
-         std::to_string(kWanted.y) + ".\n\nMake the window larger or the font\n"
-         "smaller (often Ctrl and minus):\nthe game goes on once it fits.\n\n"
-         "Or press a key to play in\nthis smaller window.";
+std::string SizeText(Coord size) {
+  return std::to_string(size.x) + kGlue + 'x' + kGlue + std::to_string(size.y);
+}
+
+// The notice's lines as they read in a terminal of 40 columns or more; an empty line
+// separates paragraphs.
+std::vector<std::string> NoticeLines(Coord size) {
+  return {"This terminal is " + SizeText(size) + " characters;",
+          "Varnholt wants " + SizeText(kWanted) + ".",
+          "",
+          "Make the window larger or the font",
+          "smaller (often Ctrl and minus):",
+          "the game goes on once it fits.",
+          "",
+          "Or press a key to play in",
+          "this smaller window."};
+}
+
+// `line` broken at spaces into pieces of at most `width` characters; a word longer than
+// that is cut into pieces of the width.
+std::vector<std::string> Wrap(const std::string& line, std::size_t width) {
+  std::vector<std::string> pieces;
+  std::string current;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    std::size_t end = line.find(' ', at);
+    if (end == std::string::npos) end = line.size();
+    std::string word = line.substr(at, end - at);
+    at = end + 1;
+    while (word.size() > width) {
+      if (!current.empty()) pieces.push_back(std::exchange(current, {}));
+      pieces.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (!current.empty() && current.size() + 1 + word.size() > width) {
+      pieces.push_back(std::exchange(current, {}));
+    }
+    current += (current.empty() ? "" : " ") + word;
+  }
+  pieces.push_back(current);
+  return pieces;
 }
 
 }  // namespace
+
+void DrawSmallTerminalNotice(ConsoleModel& notice) {
+  const Coord size = notice.BufferSize();
+  // Two columns of margin on the left, and the last column left free, where a terminal
+  // with auto-wrap off would overwrite one character with the next.
+  const int left = size.x >= 8 ? 2 : 0;
+  const auto width = static_cast<std::size_t>(std::max(1, size.x - left - 1));
+  int row = size.y > 2 ? 1 : 0;
+  for (const std::string& line : NoticeLines(size)) {
+    for (std::string piece : Wrap(line, width)) {
+      if (row >= size.y) return;
+      std::replace(piece.begin(), piece.end(), kGlue, ' ');
+      notice.SetCursor({left, row++});
+      notice.WriteNarrow(piece);
+    }
+  }
+}
 
 void ShowSmallTerminalNotice(TerminalPlatform& platform) {
   platform.TakeInput();
@@ -36,15 +92,7 @@ void ShowSmallTerminalNotice(TerminalPlatform& platform) {
     if (size != shownFor) {
       ConsoleModel notice(size, size);
       notice.SetWrapAtEol(false);
-      int row = 1;
-      notice.SetCursor({2, std::min(row, size.y - 1)});
-      for (char c : NoticeFor(size)) {
-        if (c == '\n') {
-          notice.SetCursor({std::min(2, size.x - 1), std::min(++row, size.y - 1)});
-        } else {
-          notice.WriteNarrow(std::string(1, c));
-        }
-      }
+      DrawSmallTerminalNotice(notice);
       notice.SetCursorVisible(false);
       presenter.Invalidate();
       platform.Tty().Write(presenter.Render(notice, size));

@@ -79,6 +79,12 @@ int RunTerminalMain(int argc, char** argv, int (*program)(platform::Platform&)) 
     std::fputs("varnholt: standard input and output must be a terminal\n", stderr);
     return 2;
   }
+  if (const char* term = std::getenv("TERM"); term != nullptr && std::string_view(term) == "dumb") {
+    std::fputs("varnholt: this terminal (TERM=dumb) cannot show the game: it needs cursor\n"
+               "movement and colours. Run it in a terminal such as xterm, kitty or tmux.\n",
+               stderr);
+    return 2;
+  }
   try {
     platform::TtySession tty;
     platform::TerminalPlatform terminal(tty, Truecolor());

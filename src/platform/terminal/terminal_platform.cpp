@@ -55,6 +55,7 @@ void TerminalPlatform::TakeInput() {
   CheckTerminal();
   const std::int64_t now = Milliseconds();
   decoder_.Feed(tty_.Read(), now);
+  if (tty_.InputClosed()) tty_.EndAsHangup();
   decoder_.Advance(now);
   for (const KeyEvent& event : decoder_.TakeEvents()) {
     switch (event.kind) {

@@ -192,6 +192,12 @@ termios RawFrom(const termios& saved) {
   return raw;
 }
 
+// The terminal on standard input has hung up (its window closed, its pty master gone).
+bool HungUp() {
+  pollfd p{kIn, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 std::int64_t MonotonicMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -318,9 +324,24 @@ std::string TtySession::Read() {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
+    // Raw mode reads 0 bytes when nothing is there, and also at end of input: a hung-up
+    // terminal tells the two apart by reporting POLLHUP.
+    if (n < 0 ? errno == EIO : HungUp()) inputClosed_ = true;
     return bytes;
   }
 }
+
+void TtySession::EndAsHangup() {
+  Restore();
+  signal(SIGHUP, SIG_DFL);
+  sigset_t mask;
+  sigemptyset(&mask);
+  sigaddset(&mask, SIGHUP);
+  sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);
+}
+
 
 void TtySession::WaitForInput(int timeoutMs) const {
   if (!early_.empty()) return;

@@ -29,6 +29,12 @@ class TtySession {
   Coord Size() const;
   // Everything the terminal has sent so far, without waiting (possibly nothing).
   std::string Read();
+  // True once a read found the terminal gone (end of input, an I/O error, a hang-up).
+  bool InputClosed() const { return inputClosed_; }
+  // Ends the program as the hang-up signal does, also when that signal is ignored (nothing
+  // can be read or shown any more): the terminal restored as far as it still exists, then
+  // the process killed by SIGHUP. Called between the game's steps, so no file is half written.
+  [[noreturn]] void EndAsHangup();
   // Blocks until input arrives, a signal comes in or `timeoutMs` pass.
   void WaitForInput(int timeoutMs) const;
   // Writes all of `bytes` to the terminal.
@@ -40,6 +46,7 @@ class TtySession {
 
  private:
   bool kitty_ = false;
+  bool inputClosed_ = false;
   std::string early_;  // keys typed while the keyboard query was answered
 };
 
