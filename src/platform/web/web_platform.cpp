@@ -86,9 +86,14 @@ void WebPlatform::WaitForInput() { emscripten_sleep(kWaitMs); }
 
 void WebPlatform::Present() {
   const ConsoleModel& console = Console();
-  if (presentedOnce_ && console.Revision() == presentedRevision_) return;
+  // The cursor's visibility is no change of the model's revision; it is compared apart.
+  if (presentedOnce_ && console.Revision() == presentedRevision_ &&
+      console.CursorVisible() == presentedCursorVisible_) {
+    return;
+  }
   presentedOnce_ = true;
   presentedRevision_ = console.Revision();
+  presentedCursorVisible_ = console.CursorVisible();
   const WindowRect window = console.Window();
   const int columns = window.right - window.left + 1;
   const int rows = window.bottom - window.top + 1;

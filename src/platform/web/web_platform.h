@@ -31,6 +31,7 @@ class WebPlatform : public Platform {
   std::int64_t lastInputMs_ = -1;
   std::uint64_t presentedRevision_ = 0;
   bool presentedOnce_ = false;
+  bool presentedCursorVisible_ = false;
   std::vector<std::uint32_t> frame_;  // character, attribute per cell of the window
 };
 
