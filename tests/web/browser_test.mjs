@@ -272,6 +272,17 @@ describe('the browser version', () => {
     await waitForScreen(page, /<Back>/, 'the back entry');
     await tap(page, 'Enter');
     await waitForScreen(page, menuPattern, 'the menu');
+
+    // The cheat keys are the game's alone; the function keys it does not use stay the
+    // browser's.
+    await page.evaluate(() => {
+      window.prevented = {};
+      window.addEventListener('keydown', (e) => { window.prevented[e.code] = e.defaultPrevented; });
+    });
+    for (const key of ['F1', 'F2', 'F3', 'F12']) await tap(page, key);
+    assert.deepEqual(await page.evaluate(() => window.prevented),
+                     { F1: true, F2: true, F3: true, F12: false });
+
     await tap(page, 'Escape');
     const restart = page.getByRole('button', { name: 'Start again' });
     await restart.waitFor({ timeout: deadlineMs });
