@@ -151,6 +151,10 @@ TEST(KeyDecoderTest, SequencesSplitAcrossReadsAreJoined) {
       {false, {"\xc3", "\xa9"}, {Press(VK_OEM_OTHER, 0x82)}},
       {true, {"\x1b[97;1", ":3u"}, {Release('A')}},
       {true, {"\x1b[57399;129;4", "8u"}, {Press(VK_NUMPAD0, '0')}},
+      // Longer than any key: dropped to its end however it arrives, and what follows is kept.
+      {false, {"\x1b[" + std::string(70, '1') + "A" "b"}, {Press('B', 'b')}},
+      {false, {"\x1b[" + std::string(40, '1'), std::string(40, '2'), "A" "b"}, {Press('B', 'b')}},
+      {false, {"\x1b[" + std::string(70, '1'), "!!", "2"}, {Press('2', '2'), Press(VK_NUMPAD2)}},
   };
   for (const Split& split : splits) {
     KeyDecoder decoder(split.kitty);

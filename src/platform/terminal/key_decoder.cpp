@@ -139,7 +139,9 @@ void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
 
 void KeyDecoder::Advance(std::int64_t nowMs) {
   ReleaseExpired(nowMs);
-  if (pending_.empty() || nowMs - pendingSince_ < kEscapeTimeoutMs) return;
+  if (nowMs - pendingSince_ < kEscapeTimeoutMs) return;
+  skipping_ = 0;  // an overlong sequence cut short ends too
+  if (pending_.empty()) return;
   // Nothing completed the item in time. pending_ holds one unfinished item: a lone ESC is
   // the Escape key itself; ESC with '[' or 'O' is Alt with that key; a longer sequence or
   // a UTF-8 character cut short is dropped.
@@ -175,6 +177,7 @@ void KeyDecoder::Parse(std::int64_t nowMs) {
   // One pass from the front, one erase at the end: a large paste decodes in linear time.
   const std::string_view all(pending_);
   std::size_t at = 0;
+  if (skipping_ != 0) at = SkipOverlong(all);
   while (at < all.size()) {
     bool altPrefix = false;
     const std::size_t n = ParseOne(all.substr(at), nowMs, altPrefix);
@@ -205,14 +208,34 @@ std::size_t KeyDecoder::ParseCsi(std::string_view s, std::int64_t nowMs) {
   while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
   const std::size_t paramsEnd = i;
   while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
-  if (i >= s.size()) return s.size() > kMaxPendingBytes ? s.size() : 0;
+  if (i >= s.size()) {
+    if (s.size() <= kMaxPendingBytes) return 0;
+    // Too long for a key: skipped to its end, which is yet to come.
+    skipping_ = i > paramsEnd ? 2 : 1;
+    return s.size();
+  }
   const char final = s[i];
   if (final < 0x40 || final > 0x7E) return i;  // broken sequence: drop it, keep the byte
+  // Whether it arrived in one read or in many, a sequence this long is no key.
+  if (i > kMaxPendingBytes) return i + 1;
   const std::string_view params = s.substr(2, paramsEnd - 2);
   // Replies to queries (private markers) and sequences with intermediates are no keys.
   const bool privateMarker = !params.empty() && params[0] >= '<' && params[0] <= '?';
   if (!privateMarker && paramsEnd == i) KittyKey(params, final, nowMs);
   return i + 1;
+}
+
+std::size_t KeyDecoder::SkipOverlong(std::string_view s) {
+  std::size_t i = 0;
+  if (skipping_ == 1) {
+    while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+    if (i < s.size()) skipping_ = 2;
+  }
+  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
+  if (i >= s.size()) return i;
+  skipping_ = 0;
+  // The final byte ends the sequence; any other byte broke it off and is decoded itself.
+  return s[i] >= 0x40 && s[i] <= 0x7E ? i + 1 : i;
 }
 
 std::size_t KeyDecoder::ParseSs3(std::string_view s, std::int64_t nowMs) {

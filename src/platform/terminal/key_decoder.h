@@ -55,6 +55,9 @@ class KeyDecoder {
   // item is incomplete. Sets `altPrefix` when the item is an ESC that gives the next key Alt.
   std::size_t ParseOne(std::string_view s, std::int64_t nowMs, bool& altPrefix);
   std::size_t ParseCsi(std::string_view s, std::int64_t nowMs);
+  // Skips what is left of an overlong CSI sequence at the front of `s`; returns the bytes
+  // skipped (all of `s` while the sequence goes on).
+  std::size_t SkipOverlong(std::string_view s);
   std::size_t ParseSs3(std::string_view s, std::int64_t nowMs);
   std::size_t ParseUtf8(std::string_view s, std::int64_t nowMs);
   void ParsePlainByte(unsigned char b, std::int64_t nowMs);
@@ -70,6 +73,9 @@ class KeyDecoder {
   std::string pending_;
   std::int64_t pendingSince_ = 0;
   bool alt_ = false;  // the item being decoded followed an ESC at once: Alt was held
+  // The rest of an overlong CSI sequence is being skipped: in its parameter bytes (1) or
+  // its intermediate bytes (2); 0 when not.
+  int skipping_ = 0;
   KeyLinger linger_;
   std::vector<KeyEvent> events_;
 };
