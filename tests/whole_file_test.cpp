@@ -2,15 +2,16 @@
 // links and permissions.
 #include <gtest/gtest.h>
 
-// Named pipes, sparse files, umask and the file-size limit are POSIX.
+// Named pipes, sparse files, permissions, links and the file-size limit: POSIX only.
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
-
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/whole_file.h"
 #include "support/file_size_limit.h"
@@ -26,7 +27,7 @@ namespace {
 // Every entry of the working directory, so a test sees any temporary file left behind.
 std::vector<std::string> Entries() {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -39,22 +40,24 @@ TEST(WholeFileTest, ReadsRegularFilesAndRefusesTheRest) {
   WriteFileBytes("limit", std::string(100, 'x'));
   WriteFileBytes("over", std::string(101, 'x'));
   fs::create_directory("folder");
-  ASSERT_EQ(mkfifo("pipe", 0600), 0);  // no writer: opening it for reading would wait
-  // Sparse: a size the system reports but no memory could hold.
-  WriteFileBytes("huge", "");
-  fs::resize_file("huge", std::uintmax_t{1} << 40);
-
   struct Case {
     const char* name;
     FileRead::Status status;
     std::string bytes;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"small", FileRead::Read, "abc"},      {"limit", FileRead::Read, std::string(100, 'x')},
       {"missing", FileRead::Missing, ""},    {"over", FileRead::Failed, ""},
-      {"folder", FileRead::Failed, ""},      {"pipe", FileRead::Failed, ""},
-      {"huge", FileRead::Failed, ""},
+      {"folder", FileRead::Failed, ""},
   };
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);  // no writer: opening it for reading would wait
+  // Sparse: a size the system reports but no memory could hold.
+  WriteFileBytes("huge", "");
+  fs::resize_file("huge", std::uintmax_t{1} << 40);
+  cases.push_back({"pipe", FileRead::Failed, ""});
+  cases.push_back({"huge", FileRead::Failed, ""});
+#endif
   for (const Case& c : cases) {
     const FileRead read = ReadWholeFile(c.name, 100);
     EXPECT_EQ(read.status, c.status) << c.name;
@@ -63,6 +66,7 @@ TEST(WholeFileTest, ReadsRegularFilesAndRefusesTheRest) {
   }
 }
 
+#ifndef _WIN32
 // Permissions decide for everyone but root.
 TEST(WholeFileTest, UnreadableFileIsNotMissingAndReadOnlyFileStays) {
   ScopedWorkDir dir;
@@ -81,13 +85,10 @@ TEST(WholeFileTest, UnreadableFileIsNotMissingAndReadOnlyFileStays) {
   EXPECT_EQ(ReadFileBytes("frozen"), "kept");
 }
 
-TEST(WholeFileTest, ReplacesWholeOrNotAtAll) {
+TEST(WholeFileTest, FullDiskLeavesTheOldFile) {
   ScopedWorkDir dir;
   std::string reason;
-  EXPECT_TRUE(ReplaceFile("file", "first"));
-  EXPECT_TRUE(ReplaceFile("file", "second, longer"));
-  EXPECT_EQ(ReadFileBytes("file"), "second, longer");
-
+  ASSERT_TRUE(ReplaceFile("file", "second, longer"));
   {
     ScopedFileSizeLimit full(8);  // as a full disk: the new content does not fit
     if (!full.Active()) GTEST_SKIP() << "no file-size limit here";
@@ -95,12 +96,7 @@ TEST(WholeFileTest, ReplacesWholeOrNotAtAll) {
   }
   EXPECT_EQ(ReadFileBytes("file"), "second, longer");
   EXPECT_EQ(reason, "File too large");
-
-  fs::create_directory("folder");
-  EXPECT_FALSE(ReplaceFile("folder", "x", &reason));
-  EXPECT_EQ(reason, "not a regular file");
-  EXPECT_FALSE(ReplaceFile("no-such-dir/file", "x"));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"file", "folder"}));  // no temporary left
+  EXPECT_EQ(Entries(), std::vector<std::string>{"file"});  // no temporary left
 }
 
 TEST(WholeFileTest, LinksStayLinksAndPermissionsStay) {
@@ -133,5 +129,19 @@ TEST(WholeFileTest, LinksStayLinksAndPermissionsStay) {
   EXPECT_TRUE(fs::is_symlink("loop-a"));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"chained", "dangling", "direct", "loop-a", "loop-b", "real"}));
 }
-
 #endif
+
+TEST(WholeFileTest, ReplacesWholeAndRefusesWhatIsNoFile) {
+  ScopedWorkDir dir;
+  std::string reason;
+  EXPECT_TRUE(ReplaceFile("file", "first"));
+  EXPECT_TRUE(ReplaceFile("file", "second, longer"));
+  EXPECT_TRUE(ReplaceFile("file", "3rd"));
+  EXPECT_EQ(ReadFileBytes("file"), "3rd");
+
+  fs::create_directory("folder");
+  EXPECT_FALSE(ReplaceFile("folder", "x", &reason));
+  EXPECT_EQ(reason, "not a regular file");
+  EXPECT_FALSE(ReplaceFile("no-such-dir/file", "x"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"file", "folder"}));  // no temporary left
+}
