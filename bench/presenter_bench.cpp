@@ -1,25 +1,42 @@
-// Bytes and CPU time per frame: the terminal presenter against ncurses, both drawing the
-// same synthesised gameplay frames into a pseudo-terminal.
+// Bytes and CPU time per frame of the terminal presenter against ncurses, both drawing the
+// same recorded gameplay frames into an 80 x 40 pseudo-terminal; and the cost of a pass of
+// the real program in a pseudo-terminal: CPU time and read()/write() calls per pass.
 #include <benchmark/benchmark.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+#include <utmp.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
-#include <cmath>
 #include <cstdio>
-#include <random>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "console/application.h"
+#include "console/base_state.h"
+#include "console/console.h"
+#include "game/game_state.h"
+#include "game/next_wave.h"
+#include "objects/base_object.h"
+#include "objects/valkyrie.h"
 #include "platform/console_model.h"
+#include "platform/system.h"
 #include "platform/terminal/presenter.h"
+#include "platform/virtual/virtual_platform.h"
+#include "platform/virtual_keys.h"
 
 namespace {
 
@@ -27,95 +44,93 @@ using platform::ConsoleModel;
 using platform::Coord;
 
 constexpr Coord kSize{80, 40};
-constexpr int kFrameCount = 400;
 
-struct Sprite {
-  double x, y, dx, dy;
-  std::vector<std::string> art;  // code-page-437 rows
-  std::uint16_t attr;
+// ---------------------------------------------------------------------------------------
+// Recorded frames: every screen a terminal would be shown, from a seeded game.
+
+// The virtual platform, keeping a copy of the console at every presentation that shows
+// something new.
+class RecordingPlatform : public platform::VirtualPlatform {
+ public:
+  void Present() override {
+    VirtualPlatform::Present();
+    if (Console().Revision() == recorded_) return;
+    recorded_ = Console().Revision();
+    frames.push_back(Console());
+  }
+  std::vector<ConsoleModel> frames;
+
+ private:
+  std::uint64_t recorded_ = std::numeric_limits<std::uint64_t>::max();
 };
 
-// A gameplay-like series: drifting stars, the player's ship, a row of enemies that move
-// every few frames, shots flying up and down, and the status rows with a changing score,
-// time and frame rate. Every frame starts from a cleared screen, as the game's do.
-std::vector<ConsoleModel> MakeFrames() {
-  std::mt19937 rng(1234);
-  struct Star {
-    int x;
-    double y, speed;
-    char glyph;
-    std::uint16_t attr;
-  };
-  std::vector<Star> stars;
-  for (int i = 0; i < 40; ++i) {
-    stars.push_back({static_cast<int>(rng() % 80), static_cast<double>(rng() % 38) + 1,
-                     0.05 + (rng() % 10) / 40.0, "..*\xf9"[rng() % 4],
-                     static_cast<std::uint16_t>(rng() % 2 ? 0x08 : 0x07)});
-  }
-  Sprite player{38, 33, 0, 0, {" /^\\ ", "<[\xdb]>", " \xb0 \xb0 "}, 0x0B};
-  std::vector<Sprite> enemies;
-  for (int i = 0; i < 6; ++i) {
-    enemies.push_back({8.0 + i * 11, 5.0 + (i % 2) * 3, (i % 2) ? 1.0 : -1.0, 0,
-                       {"\\-O-/", " \xdf\xdb\xdf "}, static_cast<std::uint16_t>(0x0C + i % 3)});
-  }
-  Sprite boss{30, 2, 1, 0, {"<=\xdb\xdb\xdb\xdb\xdb=>", " \\\xb2\xb2\xb2\xb2\xb2/ ", "  \xdf\xdf \xdf\xdf  "}, 0x0D};
-  std::vector<Sprite> shots;
+// Stands in for the menu, should the ship be lost.
+class IdleState : public BaseState {
+ public:
+  bool Input() override { return true; }
+  void Update(int) override {}
+  void Render() override {}
+  void Enter() override {}
+  void Exit() override {}
+};
 
-  std::vector<ConsoleModel> frames;
-  frames.reserve(kFrameCount);
-  for (int frame = 0; frame < kFrameCount; ++frame) {
-    ConsoleModel m(kSize, kSize);
-    m.SetWrapAtEol(false);
-    m.SetCursorVisible(false);
-    auto put = [&m](int x, int y, std::uint16_t attr, const std::string& text) {
-      if (y < 0 || y >= kSize.y) return;
-      m.SetCursor({std::clamp(x, 0, kSize.x - 1), y});
-      m.SetAttributes(attr);
-      m.WriteNarrow(text);
-    };
-    for (Star& s : stars) {
-      s.y += s.speed;
-      if (s.y >= 39) s.y = 1;
-      put(s.x, static_cast<int>(s.y), s.attr, std::string(1, s.glyph));
-    }
-    player.x = 38 + 30 * std::sin(frame / 25.0);
-    if (frame % 4 == 0) shots.push_back({player.x + 2, player.y - 1, 0, -1, {"|"}, 0x0E});
-    if (frame % 10 == 0) {
-      for (Sprite& e : enemies) {
-        e.x += e.dx;
-        if (e.x < 2 || e.x > 72) e.dx = -e.dx;
-        if (rng() % 3 == 0) shots.push_back({e.x + 2, e.y + 2, 0, 0.5, {"o"}, 0x0C});
-      }
-    }
-    if (frame % 5 == 0) {
-      boss.x += boss.dx;
-      if (boss.x < 2 || boss.x > 66) boss.dx = -boss.dx;
-    }
-    for (Sprite& s : shots) s.y += s.dy;
-    std::erase_if(shots, [](const Sprite& s) { return s.y < 1 || s.y > 38; });
-    auto draw = [&put](const Sprite& s) {
-      for (std::size_t r = 0; r < s.art.size(); ++r) {
-        put(static_cast<int>(s.x), static_cast<int>(s.y) + static_cast<int>(r), s.attr, s.art[r]);
-      }
-    };
-    for (const Sprite& s : shots) draw(s);
-    for (const Sprite& e : enemies) draw(e);
-    draw(boss);
-    draw(player);
-    put(0, 0, 0x1F, "Score: " + std::to_string(frame * 37) + "   Health: ");
-    put(24, 0, 0x1A, std::string(static_cast<std::size_t>(10 - frame % 10), '\xdb'));
-    put(40, 0, 0x1F, "Energy: ");
-    put(48, 0, 0x1B, std::string(static_cast<std::size_t>(1 + frame % 20), '\xb2'));
-    put(0, 39, 0x07, "Time: " + std::to_string(frame / 60) + "   FPS: " + std::to_string(58 + frame % 5));
-    frames.push_back(std::move(m));
+// Rounds of about five seconds from `at`: the gun held while the ship sweeps across the
+// field a column per tap, keypad shots on the way, then a pause in the firing.
+void ScriptFiring(platform::VirtualPlatform& p, std::int64_t at, int rounds) {
+  using namespace platform;
+  for (int round = 0; round < rounds; ++round) {
+    const bool right = round % 2 == 0;
+    p.KeyDownAt(at, VK_SPACE);
+    for (int step = 0; step < 75; ++step) p.TapAt(at + step * 60, right ? 'D' : 'A');
+    p.TapAt(at + 1000, VK_NUMPAD5);
+    p.TapAt(at + 2000, right ? VK_NUMPAD9 : VK_NUMPAD7);
+    p.TapAt(at + 3000, VK_NUMPAD4);
+    p.KeyUpAt(at + 4500, VK_SPACE);
+    at += 5200;
   }
-  return frames;
+}
+
+// Plays `passes` frame passes of the wave that follows level `cleared`, recording what is
+// presented (the wave's banner, every pass, every explosion stroke).
+void RecordWave(RecordingPlatform& p, int cleared, int passes) {
+  GameState game;
+  IdleState menu;
+  g_states[0] = &menu;
+  g_states[1] = &game;
+  g_currentState = &game;
+  DeleteObjects(g_objects);
+  g_objects.push_back(new Valkyrie(38, 30, " / \\\n |^| \n<[|]>", 10, 0, "Ace"));
+  ScriptFiring(p, p.Now(), passes / 400 + 1);
+  NextWave(cleared);
+  game.level = cleared + 1;
+  for (int pass = 0; pass < passes && g_currentState == &game; ++pass) RunFramePass();
+  DeleteObjects(g_objects);
+  g_states[0] = g_states[1] = nullptr;
+  g_currentState = nullptr;
+}
+
+// The second wave (three enemies) and a boss wave, 1500 passes each, from seed 2024.
+std::vector<ConsoleModel> RecordFrames() {
+  RecordingPlatform p;
+  platform::Install(&p);
+  CaptureConsole();
+  p.SetTimeLimit(std::numeric_limits<std::int64_t>::max() / 2);
+  g_console->SetWrapAtEol(false);
+  g_console->SetCursorVisible(false);
+  platform::Srand(2024);
+  RecordWave(p, 1, 1500);
+  RecordWave(p, 3, 1500);
+  platform::Install(nullptr);
+  return std::move(p.frames);
 }
 
 const std::vector<ConsoleModel>& Frames() {
-  static const std::vector<ConsoleModel> frames = MakeFrames();
+  static const std::vector<ConsoleModel> frames = RecordFrames();
   return frames;
 }
+
+// ---------------------------------------------------------------------------------------
+// Replaying into a pseudo-terminal.
 
 // A pseudo-terminal whose master side is read and counted by a thread, so writes to the
 // slave never block.
@@ -169,76 +184,354 @@ class CountingPty {
   std::thread reader_;
 };
 
-void WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n <= 0) throw std::runtime_error("write");
-    done += static_cast<std::size_t>(n);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+double ThreadCpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// One iteration replays every recorded frame; the counters are per frame.
+void ReportPerFrame(benchmark::State& state, std::uint64_t bytes, double cpuUs) {
+  const double frames = static_cast<double>(state.iterations() * Frames().size());
+  state.counters["frames"] = static_cast<double>(Frames().size());
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / frames;
+  state.counters["cpu_us_per_frame"] = cpuUs / frames;
+}
+
+// The presenter as the terminal backend runs it: with exact colours the backend first sets
+// the terminal's palette, and the frames are the same 16-colour stream.
+std::string Start(platform::Presenter& presenter, bool truecolor, const ConsoleModel& first) {
+  return (truecolor ? platform::ClassicPaletteSequence() : std::string()) +
+         presenter.Render(first, kSize);
 }
 
 void BM_PresenterFrame(benchmark::State& state) {
+  const bool truecolor = state.range(0) != 0;
   const auto& frames = Frames();
   CountingPty pty;
-  platform::Presenter presenter(false);
-  WriteAll(pty.Slave(), presenter.Render(frames[0], kSize));
+  platform::Presenter presenter;
+  WriteAll(pty.Slave(), Start(presenter, truecolor, frames.back()));
   const std::uint64_t start = pty.SettledBytes();
-  std::size_t i = 1;
+  double cpu = 0;
   for (auto _ : state) {
-    WriteAll(pty.Slave(), presenter.Render(frames[i], kSize));
-    i = (i + 1) % frames.size();
+    const double before = ThreadCpuUs();
+    for (const ConsoleModel& frame : frames) WriteAll(pty.Slave(), presenter.Render(frame, kSize));
+    cpu += ThreadCpuUs() - before;
   }
-  state.counters["bytes_per_frame"] =
-      benchmark::Counter(static_cast<double>(pty.SettledBytes() - start), benchmark::Counter::kAvgIterations);
+  ReportPerFrame(state, pty.SettledBytes() - start, cpu);
 }
-BENCHMARK(BM_PresenterFrame);
+BENCHMARK(BM_PresenterFrame)->ArgName("truecolor")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The presenter's own share of that: the same frames, the bytes made but not written.
+void BM_PresenterRenderOnly(benchmark::State& state) {
+  const auto& frames = Frames();
+  platform::Presenter presenter;
+  std::uint64_t bytes = Start(presenter, false, frames.back()).size() * 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    const double before = ThreadCpuUs();
+    for (const ConsoleModel& frame : frames) bytes += presenter.Render(frame, kSize).size();
+    cpu += ThreadCpuUs() - before;
+  }
+  ReportPerFrame(state, bytes, cpu);
+}
+BENCHMARK(BM_PresenterRenderOnly)->Unit(benchmark::kMillisecond);
 
 // ncurses colour number of a console colour nibble (bit 0 blue, 1 green, 2 red, 3 bright).
-short CursesColour(int nibble) {
-  return static_cast<short>(((nibble & 1) << 2) | (nibble & 2) | ((nibble & 4) >> 2) | (nibble & 8));
+int CursesColour(int nibble) {
+  return ((nibble & 1) << 2) | (nibble & 2) | ((nibble & 4) >> 2) | (nibble & 8);
 }
 
+// The classic console palette as direct-colour RGB numbers.
+int DirectColour(int nibble) {
+  static constexpr int kRgb[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                   0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                   0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+  return kRgb[nibble];
+}
+
+// ncurses as a curses game is written: erase, draw what the frame has (every cell that is
+// not a blank on the black background), refresh. 16 colours through xterm-256color, exact
+// RGB through xterm-direct.
 void BM_NcursesFrame(benchmark::State& state) {
+  const bool truecolor = state.range(0) != 0;
   const auto& frames = Frames();
   CountingPty pty;
   std::setlocale(LC_ALL, "C.UTF-8");
   FILE* out = fdopen(dup(pty.Slave()), "w");
   FILE* in = fdopen(dup(pty.Slave()), "r");
-  SCREEN* screen = newterm("xterm-256color", out, in);
+  SCREEN* screen = newterm(truecolor ? "xterm-direct" : "xterm-256color", out, in);
+  if (screen == nullptr) {
+    state.SkipWithError("no terminfo entry");
+    std::fclose(out);
+    std::fclose(in);
+    return;
+  }
   set_term(screen);
   start_color();
   for (int attr = 0; attr < 256; ++attr) {
-    init_pair(static_cast<short>(attr + 1), CursesColour(attr & 0x0F), CursesColour(attr >> 4));
+    const int fg = attr & 0x0F;
+    const int bg = attr >> 4;
+    if (truecolor) {
+      init_extended_pair(attr + 1, DirectColour(fg), DirectColour(bg));
+    } else {
+      init_extended_pair(attr + 1, CursesColour(fg), CursesColour(bg));
+    }
   }
   curs_set(0);
+  cchar_t background;
+  const wchar_t space[2] = {L' ', 0};
+  const int blankPair = 0x07 + 1;
+  setcchar(&background, space, A_NORMAL, 0, &blankPair);
+  wbkgrndset(stdscr, &background);
   auto draw = [](const ConsoleModel& m) {
+    erase();
     for (int y = 0; y < kSize.y; ++y) {
       for (int x = 0; x < kSize.x; ++x) {
         const platform::Cell& cell = m.At(x, y);
-        const wchar_t text[2] = {static_cast<wchar_t>(cell.ch), 0};
+        const bool blank = cell.ch == U' ' || cell.ch == 0;
+        if (blank && (cell.attr & 0xF0) == 0) continue;
+        const wchar_t text[2] = {static_cast<wchar_t>(blank ? U' ' : cell.ch), 0};
+        const int pair = (cell.attr & 0xFF) + 1;
         cchar_t c;
-        setcchar(&c, text, A_NORMAL, static_cast<short>((cell.attr & 0xFF) + 1), nullptr);
+        setcchar(&c, text, A_NORMAL, 0, &pair);
         mvadd_wch(y, x, &c);
       }
     }
     refresh();
   };
-  draw(frames[0]);
+  draw(frames.back());
   const std::uint64_t start = pty.SettledBytes();
-  std::size_t i = 1;
+  double cpu = 0;
   for (auto _ : state) {
-    draw(frames[i]);
-    i = (i + 1) % frames.size();
+    const double before = ThreadCpuUs();
+    for (const ConsoleModel& frame : frames) draw(frame);
+    cpu += ThreadCpuUs() - before;
   }
   const std::uint64_t bytes = pty.SettledBytes() - start;
   endwin();
   delscreen(screen);
   std::fclose(out);
   std::fclose(in);
-  state.counters["bytes_per_frame"] =
-      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  ReportPerFrame(state, bytes, cpu);
 }
-BENCHMARK(BM_NcursesFrame);
+BENCHMARK(BM_NcursesFrame)->ArgName("truecolor")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------
+// The real program in a pseudo-terminal, played by a script as a kitty terminal would
+// deliver it.
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::size_t Count(std::string_view text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The read and write system calls the process has made so far (/proc/<pid>/io).
+struct SystemCalls {
+  double reads = 0;
+  double writes = 0;
+};
+SystemCalls SystemCallsOf(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  SystemCalls calls;
+  std::string key;
+  double value = 0;
+  while (io >> key >> value) {
+    if (key == "syscr:") calls.reads = value;
+    if (key == "syscw:") calls.writes = value;
+  }
+  return calls;
+}
+
+double ProcessCpuUs(pid_t pid) {
+  clockid_t clock{};
+  if (clock_getcpuclockid(pid, &clock) != 0) return 0;
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+class ProgramInPty {
+ public:
+  explicit ProgramInPty(const std::string& binary) {
+    char dirTemplate[] = "/tmp/varnholt-bench-XXXXXX";
+    if (mkdtemp(dirTemplate) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = dirTemplate;
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(kSize.x);
+    ws.ws_row = static_cast<unsigned short>(kSize.y);
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(master_);
+      login_tty(slave);
+      if (chdir(dir_.c_str()) != 0) _exit(126);
+      setenv("TERM", "xterm-kitty", 1);
+      setenv("COLORTERM", "truecolor", 1);
+      execl(binary.c_str(), "varnholt", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(slave);
+  }
+  ~ProgramInPty() {
+    kill(pid_, SIGTERM);
+    const std::int64_t deadline = NowMs() + 5000;
+    while (waitpid(pid_, nullptr, WNOHANG) != pid_) {
+      if (NowMs() > deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        break;
+      }
+      Pump(10);
+    }
+    close(master_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // Takes in what the program wrote for up to `ms`, answering its terminal queries as a
+  // kitty terminal does.
+  void Pump(int ms) {
+    const std::int64_t until = NowMs() + ms;
+    do {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, until - NowMs()))) <= 0) continue;
+      char chunk[65536];
+      const ssize_t n = read(master_, chunk, sizeof chunk);
+      if (n <= 0) return;
+      out_.append(chunk, static_cast<std::size_t>(n));
+      if (!answered_ && out_.find("\x1b[c") != std::string::npos) {
+        Send("\x1b[?0u\x1b[?62;22c");
+        answered_ = true;
+      }
+    } while (NowMs() < until);
+  }
+  // Waits for `text` in the output from `from` on, sending `keys` every second meanwhile.
+  bool WaitFor(std::string_view text, std::string_view keys = {}) {
+    const std::int64_t deadline = NowMs() + 30'000;
+    std::int64_t nextSend = 0;
+    while (out_.find(text, mark_) == std::string::npos) {
+      if (NowMs() > deadline) return false;
+      if (!keys.empty() && NowMs() >= nextSend) {
+        Send(keys);
+        nextSend = NowMs() + 1000;
+      }
+      Pump(5);
+    }
+    mark_ = out_.size();
+    return true;
+  }
+  void Send(std::string_view bytes) {
+    if (write(master_, bytes.data(), bytes.size()) < 0) throw std::runtime_error("write to pty");
+  }
+  pid_t Pid() const { return pid_; }
+  const std::string& Output() const { return out_; }
+
+ private:
+  std::string dir_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string out_;
+  std::size_t mark_ = 0;
+  bool answered_ = false;
+};
+
+// The CPU time a bare 10 ms sleep costs this machine (the kernel's timer, the switch away
+// and back), measured in a thread of its own.
+double SleepCpuUs() {
+  double cost = 0;
+  std::thread([&cost] {
+    constexpr int kSleeps = 100;
+    const double before = ThreadCpuUs();
+    for (int i = 0; i < kSleeps; ++i) {
+      timespec ts{0, 10'000'000};
+      clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, nullptr);
+    }
+    cost = (ThreadCpuUs() - before) / kSleeps;
+  }).join();
+  return cost;
+}
+
+// Kitty keyboard protocol reports: a press with the text it types, a release.
+std::string Press(int code) { return "\x1b[" + std::to_string(code) + ";;" + std::to_string(code) + "u"; }
+std::string Release(int code) { return "\x1b[" + std::to_string(code) + ";1:3u"; }
+std::string Tap(int code) { return Press(code) + Release(code); }
+
+// Through the start-up, the menu and the call sign into a game with the enemies made
+// powerless; then ten seconds of play, measured: the gun held, the ship sweeping. A pass
+// is a frame sent (its synchronized-output opening); each has one sleep, whose own cost
+// is taken out in cpu_us_outside_sleep.
+void BM_RealBackendPass(benchmark::State& state, const std::string& binary) {
+  for (auto _ : state) {
+    ProgramInPty run(binary);
+    const bool started = run.WaitFor("Press", {}) && run.WaitFor("Call Sign", Tap(13)) &&
+                         (run.Send(Tap('a') + Tap('c') + Tap('e') + "\x1b[13u\x1b[13;1:3u"),
+                          run.WaitFor("Time:"));
+    if (!started) {
+      state.SkipWithError("the game did not start");
+      return;
+    }
+    run.Send("\x1b[13~\x1b[13;1:3~");  // F3: enemies powerless
+    run.Pump(2000);
+    run.Send("\x1b[32u");  // the gun held from here on
+    run.Pump(200);
+
+    const std::size_t framesBefore = Count(run.Output(), "\x1b[?2026h");
+    const SystemCalls callsBefore = SystemCallsOf(run.Pid());
+    const double cpuBefore = ProcessCpuUs(run.Pid());
+    const std::int64_t startMs = NowMs();
+    for (int step = 0; NowMs() - startMs < 10'000; ++step) {
+      const int key = (step / 40) % 2 == 0 ? 'd' : 'a';
+      run.Send(Press(key));
+      run.Pump(40);
+      run.Send(Release(key));
+      run.Pump(20);
+    }
+    const double cpu = ProcessCpuUs(run.Pid()) - cpuBefore;
+    const SystemCalls callsAfter = SystemCallsOf(run.Pid());
+    const double seconds = static_cast<double>(NowMs() - startMs) / 1000.0;
+    run.Pump(50);
+    const double passes = static_cast<double>(Count(run.Output(), "\x1b[?2026h") - framesBefore);
+    state.counters["passes_per_s"] = passes / seconds;
+    state.counters["cpu_us_per_pass"] = cpu / passes;
+    const double sleepCost = SleepCpuUs();
+    state.counters["sleep_cpu_us"] = sleepCost;
+    state.counters["cpu_us_outside_sleep"] = cpu / passes - sleepCost;
+    state.counters["reads_per_pass"] = (callsAfter.reads - callsBefore.reads) / passes;
+    state.counters["writes_per_pass"] = (callsAfter.writes - callsBefore.writes) / passes;
+    run.Send(Release(' '));
+  }
+}
+
+// The program built with this benchmark, and the one named by VARNHOLT_BASELINE_BINARY
+// (another build, for a comparison in the same run).
+const bool g_registered = [] {
+  benchmark::RegisterBenchmark("BM_RealBackendPass/this_build", BM_RealBackendPass,
+                               std::string(VARNHOLT_BINARY))
+      ->Iterations(1)
+      ->Unit(benchmark::kSecond);
+  if (const char* baseline = std::getenv("VARNHOLT_BASELINE_BINARY"); baseline != nullptr && *baseline) {
+    benchmark::RegisterBenchmark("BM_RealBackendPass/baseline", BM_RealBackendPass, std::string(baseline))
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  }
+  return true;
+}();
 
 }  // namespace

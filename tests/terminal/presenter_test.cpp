@@ -1,4 +1,4 @@
-// The presenter's output replayed into a terminal emulator: the grid must equal the model.
+// The presenter's output replayed into a terminal emulator: the grid must show the model.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,7 +16,10 @@ using platform::ConsoleModel;
 using platform::Coord;
 using platform::Presenter;
 
-// Every cell of the model's window (clipped to `area`) against the emulator's grid.
+bool Blank(char32_t ch) { return ch == U' ' || ch == 0; }
+
+// Every cell of the model's window (clipped to `area`) against the emulator's grid, as far
+// as it can be seen: a blank's foreground cannot.
 void ExpectGridShowsModel(const VtermScreen& term, const ConsoleModel& model, Coord area,
                           const std::string& when) {
   const platform::WindowRect w = model.Window();
@@ -24,7 +27,9 @@ void ExpectGridShowsModel(const VtermScreen& term, const ConsoleModel& model, Co
   for (int y = 0; y < area.y && mismatches < 5; ++y) {
     for (int x = 0; x < area.x && mismatches < 5; ++x) {
       const Cell& cell = model.At(w.left + x, w.top + y);
-      const bool same = term.Char(x, y) == cell.ch && term.Foreground(x, y) == (cell.attr & 0x0F) &&
+      const bool blank = Blank(cell.ch);
+      const bool same = (blank ? Blank(term.Char(x, y)) : term.Char(x, y) == cell.ch) &&
+                        (blank || term.Foreground(x, y) == (cell.attr & 0x0F)) &&
                         term.Background(x, y) == ((cell.attr >> 4) & 0x0F);
       if (!same) {
         ++mismatches;
@@ -37,12 +42,14 @@ void ExpectGridShowsModel(const VtermScreen& term, const ConsoleModel& model, Co
   }
 }
 
-// The characters the game draws: ASCII, code-page-437 graphics and the box-drawing set.
+// The characters the game draws: ASCII, code-page-437 graphics, the box-drawing set and,
+// often, blanks.
 char32_t RandomChar(std::mt19937& rng) {
   static const std::u32string boxes = U"┌─┐│└┘╔═╗║╚╝";
-  switch (rng() % 3) {
+  switch (rng() % 4) {
     case 0: return static_cast<char32_t>(0x20 + rng() % 95);
     case 1: return platform::Cp437ToUnicode(static_cast<unsigned char>(1 + rng() % 255));
+    case 2: return U' ';
     default: return boxes[rng() % boxes.size()];
   }
 }
@@ -54,100 +61,218 @@ void RandomChange(ConsoleModel& model, std::mt19937& rng) {
                    static_cast<int>(rng() % static_cast<unsigned>(size.y))});
   const int length = 1 + static_cast<int>(rng() % 12);
   for (int i = 0; i < length; ++i) model.WriteChar(RandomChar(rng));
-  if (rng() % 10 == 0) {  // a clear in the current colours, as every frame begins
+  if (rng() % 10 == 0) {
+    // A clear in the current colours, as every frame begins; often only the foreground
+    // differs from the last one, as after an explosion.
+    if (rng() % 2 == 0) model.SetAttributes(static_cast<std::uint16_t>(rng() % 16));
     model.FillAttributes(model.Attributes(), size.x * size.y, {0, 0});
     model.FillCharacters(U' ', size.x * size.y, {0, 0});
   }
   if (rng() % 7 == 0) model.SetCursorVisible(!model.CursorVisible());
 }
 
-class PresenterReplayTest : public ::testing::TestWithParam<bool> {
- protected:
-  ConsoleModel model_{{80, 40}, {80, 40}};
-  Presenter presenter_{GetParam()};
-  VtermScreen term_{80, 40};
-};
-
-TEST_P(PresenterReplayTest, DiffFramesKeepTheGridEqualToTheModelAndToAFullRedraw) {
-  model_.SetWrapAtEol(false);
+TEST(PresenterReplayTest, DiffFramesKeepTheGridEqualToTheModelAndToAFullRedraw) {
+  ConsoleModel model({80, 40}, {80, 40});
+  Presenter presenter;
+  VtermScreen term(80, 40);
+  model.SetWrapAtEol(false);
   std::mt19937 rng(20240611);
-  for (int i = 0; i < 600; ++i) RandomChange(model_, rng);
-  term_.Feed(presenter_.Render(model_, {80, 40}));
-  ExpectGridShowsModel(term_, model_, {80, 40}, "full redraw");
+  for (int i = 0; i < 600; ++i) RandomChange(model, rng);
+  term.Feed(presenter.Render(model, {80, 40}));
+  ExpectGridShowsModel(term, model, {80, 40}, "full redraw");
 
-  for (int frame = 0; frame < 300 && !HasFailure(); ++frame) {
+  for (int frame = 0; frame < 300 && !::testing::Test::HasFailure(); ++frame) {
     const int changes = static_cast<int>(rng() % 40);
-    for (int i = 0; i < changes; ++i) RandomChange(model_, rng);
-    const std::string bytes = presenter_.Render(model_, {80, 40});
+    for (int i = 0; i < changes; ++i) RandomChange(model, rng);
+    const std::string bytes = presenter.Render(model, {80, 40});
     if (!bytes.empty()) {
       EXPECT_EQ(bytes.rfind("\x1b[?2026h", 0), 0u);
       EXPECT_TRUE(bytes.ends_with("\x1b[?2026l"));
     }
-    term_.Feed(bytes);
-    ExpectGridShowsModel(term_, model_, {80, 40}, "frame " + std::to_string(frame));
+    term.Feed(bytes);
+    ExpectGridShowsModel(term, model, {80, 40}, "frame " + std::to_string(frame));
   }
-  EXPECT_EQ(term_.CursorVisible(), model_.CursorVisible());
-  if (model_.CursorVisible()) {
-    EXPECT_EQ(term_.Cursor(), model_.Cursor());
+  EXPECT_EQ(term.CursorVisible(), model.CursorVisible());
+  if (model.CursorVisible()) {
+    EXPECT_EQ(term.Cursor(), model.Cursor());
   }
 
-  Presenter fresh(GetParam());
+  Presenter fresh;
   VtermScreen redrawn(80, 40);
-  redrawn.Feed(fresh.Render(model_, {80, 40}));
-  EXPECT_EQ(redrawn.Text(), term_.Text());
+  redrawn.Feed(fresh.Render(model, {80, 40}));
+  EXPECT_EQ(redrawn.Text(), term.Text());
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 80; ++x) {
-      ASSERT_EQ(redrawn.Foreground(x, y), term_.Foreground(x, y)) << x << ", " << y;
-      ASSERT_EQ(redrawn.Background(x, y), term_.Background(x, y)) << x << ", " << y;
+      ASSERT_EQ(redrawn.Background(x, y), term.Background(x, y)) << x << ", " << y;
+      if (!Blank(term.Char(x, y))) {
+        ASSERT_EQ(redrawn.Foreground(x, y), term.Foreground(x, y)) << x << ", " << y;
+      }
     }
   }
 }
 
-TEST_P(PresenterReplayTest, TerminalSmallerThanTheWindowShowsItsTopLeftUnscrolled) {
+TEST(PresenterReplayTest, TerminalSmallerThanTheWindowShowsItsTopLeftUnscrolled) {
+  ConsoleModel model({80, 40}, {80, 40});
+  Presenter presenter;
   VtermScreen small(60, 20);
   std::mt19937 rng(7);
-  for (int i = 0; i < 800; ++i) RandomChange(model_, rng);
-  small.Feed(presenter_.Render(model_, {60, 20}));
-  ExpectGridShowsModel(small, model_, {60, 20}, "60 x 20 terminal");
+  for (int i = 0; i < 800; ++i) RandomChange(model, rng);
+  small.Feed(presenter.Render(model, {60, 20}));
+  ExpectGridShowsModel(small, model, {60, 20}, "60 x 20 terminal");
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, PresenterReplayTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Truecolor" : "Ansi16"; });
+// A presenter that has shown a blank 80 x 40 screen of attribute 0x07, with the cursor
+// hidden: what it sends for one change is then exactly predictable.
+class PresenterBytesTest : public ::testing::Test {
+ protected:
+  PresenterBytesTest() { Reset(); }
+  // Back to the blank screen just shown: the cursor's row is the last, its column and
+  // the foreground colour unknown.
+  void Reset() {
+    model_ = ConsoleModel({80, 40}, {80, 40});
+    model_.SetCursorVisible(false);
+    presenter_ = Presenter();
+    presenter_.Render(model_, {80, 40});
+  }
+  void Clear(std::uint16_t attr) {
+    model_.FillAttributes(attr, 80 * 40, {0, 0});
+    model_.FillCharacters(U' ', 80 * 40, {0, 0});
+  }
+  void Write(Coord at, std::uint16_t attr, std::string_view text) {
+    model_.SetCursor(at);
+    model_.SetAttributes(attr);
+    model_.WriteNarrow(text);
+  }
+  // The bytes of the next frame without the synchronized-output brackets.
+  std::string Next() {
+    std::string bytes = presenter_.Render(model_, {80, 40});
+    if (bytes.empty()) return bytes;
+    EXPECT_EQ(bytes.rfind("\x1b[?2026h", 0), 0u);
+    EXPECT_TRUE(bytes.ends_with("\x1b[?2026l"));
+    return bytes.substr(8, bytes.size() - 16);
+  }
+
+  ConsoleModel model_{{80, 40}, {80, 40}};
+  Presenter presenter_;
+};
 
 // A frame after the first carries only the changed cells, one move, and colours only
 // where they change; the console's bit order maps onto the ANSI colour numbers.
-TEST(PresenterTest, WritesOnlyWhatChanged) {
-  ConsoleModel model({80, 40}, {80, 40});
-  model.SetCursorVisible(false);
-  Presenter presenter(false);
-  presenter.Render(model, {80, 40});
-  EXPECT_EQ(presenter.Render(model, {80, 40}), "");
-
-  model.SetCursor({10, 5});
-  model.SetAttributes(0x1E);  // yellow on blue
-  model.WriteNarrow("AB");
-  EXPECT_EQ(presenter.Render(model, {80, 40}), "\x1b[?2026h\x1b[6;11H\x1b[93;44mAB\x1b[?2026l");
-
-  model.SetCursor({13, 5});
-  model.WriteNarrow("C");
-  EXPECT_EQ(presenter.Render(model, {80, 40}), "\x1b[?2026h\x1b[CC\x1b[?2026l");
-
-  model.SetCursor({0, 6});  // the next row: a line feed is the shortest move
-  model.SetAttributes(0x14);  // red on blue: only the foreground changes
-  model.WriteNarrow("\x03");  // CP437 heart
-  EXPECT_EQ(presenter.Render(model, {80, 40}), "\x1b[?2026h\r\n\x1b[31m\u2665\x1b[?2026l");
+TEST_F(PresenterBytesTest, WritesOnlyWhatChanged) {
+  EXPECT_EQ(Next(), "");
+  Write({10, 5}, 0x1E, "AB");  // yellow on blue
+  EXPECT_EQ(Next(), "\x1b[6;11H\x1b[93;44mAB");
+  Write({13, 5}, 0x1E, "C");
+  EXPECT_EQ(Next(), "\x1b[CC");
+  Write({0, 6}, 0x14, "\x03");  // red on blue, the CP437 heart: a line feed is the move
+  EXPECT_EQ(Next(), "\r\n\x1b[31m\u2665");
 }
 
-TEST(PresenterTest, TruecolorSendsTheConsolePalette) {
-  ConsoleModel model({80, 40}, {80, 40});
-  model.SetCursorVisible(false);
-  Presenter presenter(true);
-  presenter.Render(model, {80, 40});
-  model.SetCursor({0, 0});
-  model.SetAttributes(0x08);  // dark grey on black
-  model.WriteNarrow("x");
-  EXPECT_EQ(presenter.Render(model, {80, 40}),
-            "\x1b[?2026h\x1b[H\x1b[38;2;128;128;128mx\x1b[?2026l");
+// A clear whose colours differ only in the foreground looks the same and sends nothing;
+// a new background is sent alone for blanks, and a glyph after them gets its foreground.
+TEST_F(PresenterBytesTest, BlanksAreComparedByTheirBackgroundOnly) {
+  struct Case {
+    const char* name;
+    std::uint16_t clear;
+    std::string expected;  // the bytes for the cells of row 0, columns 0-1
+  };
+  const Case cases[] = {
+      {"foreground only", 0x08, ""},
+      {"bright foreground, same black", 0x0F, ""},
+      {"bits beyond the colours", 0x8007, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear(c.clear);
+    EXPECT_EQ(Next(), c.expected);
+  }
+
+  Clear(0x07);
+  Write({0, 0}, 0x10, "  ");  // blanks on blue
+  Write({2, 0}, 0x1E, "X");
+  EXPECT_EQ(Next(), "\x1b[H\x1b[44m  \x1b[93mX");
+  Write({0, 0}, 0x1C, "  ");  // the same blanks in another foreground: nothing to send
+  EXPECT_EQ(Next(), "");
+  Write({0, 0}, 0x1C, "!");
+  EXPECT_EQ(Next(), "\r\x1b[91m!");
+}
+
+// One case per form of colour code: only the half that changed, in the shortest form.
+TEST_F(PresenterBytesTest, ColourCodesCarryOnlyTheHalfThatChanged) {
+  Write({0, 0}, 0x07, "a");
+  EXPECT_EQ(Next(), "\x1b[H\x1b[37ma");  // after the blank screen only the background is known
+  struct Case {
+    const char* name;
+    std::uint16_t attr;
+    std::string sgr;
+  };
+  const Case cases[] = {
+      {"same colours", 0x07, ""},
+      {"foreground, dark", 0x01, "\x1b[34m"},
+      {"foreground, bright", 0x0B, "\x1b[96m"},
+      {"background, dark", 0x4B, "\x1b[41m"},
+      {"background, bright", 0xEB, "\x1b[103m"},
+      {"both", 0x26, "\x1b[33;42m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write({0, 0}, c.attr, "b");
+    model_.SetCursor({0, 0});
+    model_.WriteNarrow("c");  // a change even when the colours stay
+    EXPECT_EQ(Next(), "\r" + c.sgr + "c");
+  }
+}
+
+// The shortest move from where the last write left the cursor to the next changed cell.
+TEST_F(PresenterBytesTest, CursorMovesAreTheShortestForm) {
+  struct Case {
+    const char* name;
+    Coord to;
+    std::string move;
+  };
+  // Each case starts with the cursor after a write at (40, 10), so at (41, 10).
+  const Case cases[] = {
+      {"right on the row", {50, 10}, "\x1b[9C"},
+      {"down one, same column", {41, 11}, "\n"},
+      {"down five, same column", {41, 15}, "\x1b[5B"},
+      {"next row start", {0, 11}, "\r\n"},
+      {"down one, left a bit", {39, 11}, "\n\b\b"},
+      {"down one, far left", {30, 11}, "\n\x1b[31G"},
+      {"down one, near the start", {3, 11}, "\n\x1b[4G"},
+      {"far away", {70, 35}, "\x1b[36;71H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Write({40, 10}, 0x07, "o");
+    Write(c.to, 0x07, "x");
+    EXPECT_EQ(Next(), "\x1b[11;41H\x1b[37mo" + c.move + "x");
+  }
+}
+
+// A short gap of unchanged cells in the current colours is written again instead of
+// being jumped over, where that is shorter.
+TEST_F(PresenterBytesTest, ShortGapsInTheCurrentColoursAreRewritten) {
+  Write({10, 3}, 0x0E, "ab cd");
+  Next();
+  Write({10, 3}, 0x0E, "AB");
+  Write({14, 3}, 0x0E, "D");
+  EXPECT_EQ(Next(), "\x1b[5DAB cD");
+  Write({10, 3}, 0x0A, "x");
+  Write({14, 3}, 0x0A, "y");  // the gap holds yellow glyphs, the colour is now green
+  EXPECT_EQ(Next(), "\x1b[5D\x1b[92mx\x1b[3Cy");
+}
+
+TEST(PresenterTest, ClassicPaletteSetsEachAnsiColourToItsConsoleColour) {
+  const std::string sequence = platform::ClassicPaletteSequence();
+  EXPECT_EQ(sequence.rfind("\x1b]4;", 0), 0u);
+  EXPECT_TRUE(sequence.ends_with("\x1b\\"));
+  // ANSI 1 is red, console colour 4; ANSI 4 is blue, console colour 1.
+  for (const char* entry : {";0;rgb:00/00/00;", ";1;rgb:80/00/00;", ";4;rgb:00/00/80;",
+                            ";7;rgb:c0/c0/c0;", ";8;rgb:80/80/80;", ";9;rgb:ff/00/00;",
+                            ";12;rgb:00/00/ff;", ";15;rgb:ff/ff/ff\x1b"}) {
+    EXPECT_NE(sequence.find(entry), std::string::npos) << entry;
+  }
 }
 
 // Control codes stored in cells (a wide write of U+001B) show as their glyphs and never
@@ -158,7 +283,7 @@ TEST(PresenterTest, ControlCharactersInCellsShowAsGlyphs) {
   model.WriteWide(u"\x1b\x0e");
   model.SetCursor({5, 3});
   model.WriteNarrow("ok");
-  Presenter presenter(false);
+  Presenter presenter;
   VtermScreen term(80, 40);
   term.Feed(presenter.Render(model, {80, 40}));
   EXPECT_EQ(term.Char(3, 3), U'\u2190');

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "platform/cp437.h"
 
@@ -25,6 +26,12 @@ constexpr std::array<Rgb, 16> kPalette = {{
 // No cell ever holds this, so a cleared terminal differs from every cell.
 constexpr Cell kUnknownCell{0xFFFFFFFF, 0xFFFF};
 
+// ANSI numbers colours red = 1, green = 2, blue = 4; the console's bit order is reversed.
+// The mapping is its own inverse.
+int AnsiIndex(int nibble) {
+  return ((nibble & 1) << 2) | (nibble & 2) | ((nibble & 4) >> 2) | (nibble & 8);
+}
+
 // The character a cell shows, made safe for the terminal: control codes never reach it.
 char32_t Printable(char32_t ch) {
   if (ch == 0) return U' ';
@@ -34,6 +41,18 @@ char32_t Printable(char32_t ch) {
   return ch;
 }
 
+bool IsBlank(char32_t ch) { return ch == U' ' || ch == 0; }
+
+int ForegroundOf(const Cell& cell) { return cell.attr & 0x0F; }
+int BackgroundOf(const Cell& cell) { return (cell.attr >> 4) & 0x0F; }
+
+// Whether a terminal cell showing `shown` already looks like `cell`.
+bool LooksSame(const Cell& cell, const Cell& shown) {
+  if (BackgroundOf(cell) != BackgroundOf(shown)) return false;
+  if (IsBlank(cell.ch)) return IsBlank(shown.ch);
+  return cell.ch == shown.ch && ForegroundOf(cell) == ForegroundOf(shown);
+}
+
 std::size_t Utf8Length(char32_t ch) {
   if (ch < 0x80) return 1;
   if (ch < 0x800) return 2;
@@ -41,9 +60,45 @@ std::size_t Utf8Length(char32_t ch) {
   return 4;
 }
 
-void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+// A non-negative number in decimal.
+void AppendNumber(std::string& out, int n) {
+  char digits[12];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  do {
+    *--at = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  out.append(at, static_cast<std::size_t>(end - at));
+}
+
+std::size_t Digits(int n) {
+  std::size_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
+// CSI n <final>, with n left out where it is the default of 1.
+void AppendCsi(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) AppendNumber(out, n);
+  out += final;
+}
+std::size_t CsiLength(int n) { return n == 1 ? 3 : 3 + Digits(n); }
 
 }  // namespace
+
+std::string ClassicPaletteSequence() {
+  std::string out = "\x1b]4";
+  for (int index = 0; index < 16; ++index) {
+    const Rgb& c = kPalette[static_cast<std::size_t>(AnsiIndex(index))];
+    char entry[32];
+    std::snprintf(entry, sizeof entry, ";%d;rgb:%02x/%02x/%02x", index, c.r, c.g, c.b);
+    out += entry;
+  }
+  out += "\x1b\\";
+  return out;
+}
 
 std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
   const WindowRect window = model.Window();
@@ -59,6 +114,7 @@ std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
 
   out_.clear();
   out_ += "\x1b[?2026h";
+  const std::size_t opening = out_.size();
   if (!valid_ || window != window_ || area != area_) {
     // Start from a known terminal: default colours, cleared, nothing of ours shown.
     out_ += "\x1b[0m\x1b[2J";
@@ -66,25 +122,29 @@ std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
     area_ = area;
     shown_.assign(static_cast<std::size_t>(area.x) * static_cast<std::size_t>(area.y), kUnknownCell);
     cursorX_ = cursorY_ = -1;
-    attr_ = -1;
+    foreground_ = background_ = -1;
     cursorShown_ = -1;
     valid_ = true;
   }
   revision_ = model.Revision();
 
   for (int y = 0; y < area.y; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(area.x);
     for (int x = 0; x < area.x; ++x) {
       const Cell& cell = model.At(window.left + x, window.top + y);
-      Cell& shown = shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(area.x) +
-                           static_cast<std::size_t>(x)];
+      Cell& shown = shown_[row + static_cast<std::size_t>(x)];
       if (cell == shown) continue;
+      if (LooksSame(cell, shown)) {
+        shown = cell;  // no difference to see; the next frame compares equal at once
+        continue;
+      }
       MoveTo(x, y, model);
-      SetAttributes(cell.attr);
+      SetColours(cell);
       AppendCell(cell.ch);
       shown = cell;
-      // With auto-wrap off the cursor stays in the last column; leave it unknown there.
+      // With auto-wrap off the cursor stays in the last column; its column is unknown there.
       cursorX_ = (x + 1 < terminalSize.x) ? x + 1 : -1;
-      cursorY_ = cursorX_ < 0 ? -1 : y;
+      cursorY_ = y;
     }
   }
 
@@ -93,79 +153,119 @@ std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
     out_ += cursorVisible ? "\x1b[?25h" : "\x1b[?25l";
     cursorShown_ = cursorVisible ? 1 : 0;
   }
-  if (out_.size() == 8) return {};  // only the opening of the synchronized update
+  if (out_.size() == opening) return {};
   out_ += "\x1b[?2026l";
   return out_;
 }
 
+bool Presenter::CanRewriteUpTo(int x, int y, const ConsoleModel& model, std::size_t limit) const {
+  std::size_t bytes = 0;
+  for (int i = cursorX_; i < x; ++i) {
+    const Cell& cell = model.At(window_.left + i, window_.top + y);
+    if (BackgroundOf(cell) != background_) return false;
+    if (!IsBlank(cell.ch) && ForegroundOf(cell) != foreground_) return false;
+    bytes += Utf8Length(Printable(cell.ch));
+    if (bytes > limit) return false;
+  }
+  return true;
+}
+
 void Presenter::MoveTo(int x, int y, const ConsoleModel& model) {
   if (cursorY_ == y && cursorX_ == x) return;
-  if (cursorY_ == y && cursorX_ >= 0 && x > cursorX_) {
-    const int gap = x - cursorX_;
-    std::string forward = "\x1b[";
-    if (gap > 1) AppendNumber(forward, gap);
-    forward += 'C';
-    // Rewriting the unchanged cells in between is shorter when they share the current
-    // colours and are few.
-    std::size_t rewrite = 0;
-    bool canRewrite = gap <= 6;
-    for (int i = cursorX_; canRewrite && i < x; ++i) {
-      const Cell& cell = model.At(window_.left + i, window_.top + y);
-      canRewrite = cell.attr == attr_;
-      rewrite += Utf8Length(Printable(cell.ch));
+  const std::size_t absolute =
+      3 + (x != 0 || y != 0 ? Digits(y + 1) : 0) + (x != 0 ? 1 + Digits(x + 1) : 0);
+  if (cursorY_ < 0) {
+    AppendAbsolute(x, y);
+    cursorX_ = x;
+    cursorY_ = y;
+    return;
+  }
+  // Where the row is known: down by line feeds or CSI n B, up by CSI n A; then across by
+  // a carriage return, backspaces, CSI n C or D, or CSI n G; on the same row also by
+  // writing the cells in between again. Whichever is shorter than the absolute move.
+  enum class Across { None, Return, Backspaces, Right, Left, Column, Rewrite };
+  const int rows = y - cursorY_;
+  const bool lineFeeds = rows > 0 && static_cast<std::size_t>(rows) <= CsiLength(rows);
+  const std::size_t vertical = rows == 0    ? 0
+                               : lineFeeds ? static_cast<std::size_t>(rows)
+                                           : CsiLength(rows > 0 ? rows : -rows);
+  Across across = Across::Column;
+  std::size_t horizontal = CsiLength(x + 1);
+  auto consider = [&across, &horizontal](Across candidate, std::size_t length) {
+    if (length < horizontal) {
+      across = candidate;
+      horizontal = length;
     }
-    if (canRewrite && rewrite <= forward.size()) {
-      for (int i = cursorX_; i < x; ++i) AppendCell(model.At(window_.left + i, window_.top + y).ch);
-    } else {
-      out_ += forward;
+  };
+  if (x == 0) consider(Across::Return, 1);
+  if (cursorX_ >= 0) {
+    const int columns = x - cursorX_;
+    if (columns == 0) consider(Across::None, 0);
+    if (columns > 0) consider(Across::Right, CsiLength(columns));
+    if (columns < 0) {
+      consider(Across::Backspaces, static_cast<std::size_t>(-columns));
+      consider(Across::Left, CsiLength(-columns));
     }
-  } else if (x == 0 && cursorY_ >= 0 && y == cursorY_ + 1) {
-    out_ += "\r\n";
-  } else if (x == 0 && y == cursorY_) {
-    out_ += '\r';
+    if (rows == 0 && columns > 0 && CanRewriteUpTo(x, y, model, horizontal)) {
+      across = Across::Rewrite;
+    }
+  }
+  if (absolute < vertical + horizontal) {
+    AppendAbsolute(x, y);
   } else {
-    out_ += "\x1b[";
-    if (x != 0 || y != 0) AppendNumber(out_, y + 1);
-    if (x != 0) {
-      out_ += ';';
-      AppendNumber(out_, x + 1);
+    if (across == Across::Return) out_ += '\r';
+    if (lineFeeds) {
+      out_.append(static_cast<std::size_t>(rows), '\n');
+    } else if (rows > 0) {
+      AppendCsi(out_, rows, 'B');
+    } else if (rows < 0) {
+      AppendCsi(out_, -rows, 'A');
     }
-    out_ += 'H';
+    switch (across) {
+      case Across::None:
+      case Across::Return: break;
+      case Across::Backspaces: out_.append(static_cast<std::size_t>(cursorX_ - x), '\b'); break;
+      case Across::Right: AppendCsi(out_, x - cursorX_, 'C'); break;
+      case Across::Left: AppendCsi(out_, cursorX_ - x, 'D'); break;
+      case Across::Column: AppendCsi(out_, x + 1, 'G'); break;
+      case Across::Rewrite:
+        for (int i = cursorX_; i < x; ++i) AppendCell(model.At(window_.left + i, window_.top + y).ch);
+        break;
+    }
   }
   cursorX_ = x;
   cursorY_ = y;
 }
 
-void Presenter::SetAttributes(std::uint16_t attr) {
-  if (attr_ == attr) return;
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x0F;
-  const bool fgChanged = attr_ < 0 || (attr_ & 0x0F) != fg;
-  const bool bgChanged = attr_ < 0 || ((attr_ >> 4) & 0x0F) != bg;
-  attr_ = attr;
-  if (!fgChanged && !bgChanged) return;  // only bits beyond the colours differ
+void Presenter::AppendAbsolute(int x, int y) {
   out_ += "\x1b[";
-  if (fgChanged) AppendColour(false, fg);
-  if (fgChanged && bgChanged) out_ += ';';
-  if (bgChanged) AppendColour(true, bg);
-  out_ += 'm';
+  if (x != 0 || y != 0) AppendNumber(out_, y + 1);
+  if (x != 0) {
+    out_ += ';';
+    AppendNumber(out_, x + 1);
+  }
+  out_ += 'H';
 }
 
-void Presenter::AppendColour(bool background, int nibble) {
-  if (truecolor_) {
-    const Rgb& c = kPalette[static_cast<std::size_t>(nibble)];
-    out_ += background ? "48;2;" : "38;2;";
-    AppendNumber(out_, c.r);
-    out_ += ';';
-    AppendNumber(out_, c.g);
-    out_ += ';';
-    AppendNumber(out_, c.b);
-    return;
+void Presenter::SetColours(const Cell& cell) {
+  const int fg = ForegroundOf(cell);
+  const int bg = BackgroundOf(cell);
+  const bool setForeground = !IsBlank(cell.ch) && fg != foreground_;
+  const bool setBackground = bg != background_;
+  if (!setForeground && !setBackground) return;
+  out_ += "\x1b[";
+  if (setForeground) {
+    const int ansi = AnsiIndex(fg);
+    AppendNumber(out_, (ansi & 8 ? 90 : 30) + (ansi & 7));
+    foreground_ = fg;
   }
-  // ANSI numbers colours red = 1, green = 2, blue = 4; the console's bit order is reversed.
-  const int ansi = ((nibble & 1) << 2) | (nibble & 2) | ((nibble & 4) >> 2);
-  const bool bright = (nibble & 8) != 0;
-  AppendNumber(out_, (background ? (bright ? 100 : 40) : (bright ? 90 : 30)) + ansi);
+  if (setForeground && setBackground) out_ += ';';
+  if (setBackground) {
+    const int ansi = AnsiIndex(bg);
+    AppendNumber(out_, (ansi & 8 ? 100 : 40) + (ansi & 7));
+    background_ = bg;
+  }
+  out_ += 'm';
 }
 
 void Presenter::AppendCell(char32_t ch) { AppendUtf8(out_, Printable(ch)); }

@@ -9,15 +9,16 @@
 
 namespace platform {
 
-// Remembers the last frame it produced and writes only the cells that differ from it, with
-// a colour change only where the attribute changes and a cursor move only where the next
-// changed cell is not where the terminal's cursor already stands. The terminal runs with
-// auto-wrap off; its top-left cell shows the window's top-left cell.
+// Remembers the last frame it produced and writes only the cells that look different from
+// it: a blank cell is compared by its background alone, since its foreground cannot be
+// seen. Colours are the 16 ANSI colour codes, and only the half (foreground or background)
+// that a cell needs changed is sent; a blank never changes the foreground. The cursor is
+// moved by the shortest sequence (line feeds and backspaces included), or by rewriting a
+// few unchanged cells that already have the current colours. The terminal runs with
+// auto-wrap off and its output untranslated (a line feed only moves down); its top-left
+// cell shows the window's top-left cell.
 class Presenter {
  public:
-  // `truecolor`: send the console palette as exact RGB instead of the 16 ANSI colours.
-  explicit Presenter(bool truecolor) : truecolor_(truecolor) {}
-
   // The terminal's contents are unknown (start, resize, return from a stop): the next
   // frame clears it and draws every cell.
   void Invalidate() { valid_ = false; }
@@ -27,22 +28,30 @@ class Presenter {
 
  private:
   void MoveTo(int x, int y, const ConsoleModel& model);
-  void SetAttributes(std::uint16_t attr);
-  void AppendColour(bool background, int nibble);
+  void AppendAbsolute(int x, int y);
+  // True when the cells from the cursor up to column `x` of row `y` can be written again
+  // in the current colours without changing how they look, in no more than `limit` bytes.
+  bool CanRewriteUpTo(int x, int y, const ConsoleModel& model, std::size_t limit) const;
+  void SetColours(const Cell& cell);
   void AppendCell(char32_t ch);
 
-  bool truecolor_;
   bool valid_ = false;
   WindowRect window_{};
   Coord area_{};             // the cells shown: the window clipped to the terminal
   std::vector<Cell> shown_;  // what the terminal shows, area_.x * area_.y cells
   std::uint64_t revision_ = 0;
-  // What the terminal's state is known to be; -1 = unknown.
+  // What the terminal's state is known to be; -1 = unknown. After a write in the last
+  // column the row is still known while the column is not.
   int cursorX_ = -1;
   int cursorY_ = -1;
-  int attr_ = -1;
+  int foreground_ = -1;  // console colour nibbles
+  int background_ = -1;
   int cursorShown_ = -1;
   std::string out_;
 };
+
+// The sequence (OSC 4) that sets the terminal's 16 ANSI colours to the classic console
+// palette, so that the presenter's colour codes show those exact colours.
+std::string ClassicPaletteSequence();
 
 }  // namespace platform

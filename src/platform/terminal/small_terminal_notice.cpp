@@ -84,7 +84,7 @@ void ShowSmallTerminalNotice(TerminalPlatform& platform) {
   platform.TakeInput();
   if (LargeEnough(platform.TerminalSize())) return;
   const std::uint64_t presses = platform.Keys().PressCount();
-  Presenter presenter(false);
+  Presenter presenter;
   Coord shownFor{-1, -1};
   for (;;) {
     const Coord size = platform.TerminalSize();

@@ -40,7 +40,8 @@ constexpr char kUsage[] =
     "\n"
     "Terminal: keys are read with the kitty keyboard protocol where the terminal offers\n"
     "it (real key releases), as legacy key sequences elsewhere. With COLORTERM set to\n"
-    "truecolor or 24bit the classic console colours are sent as exact RGB.\n";
+    "truecolor or 24bit the terminal's 16 colours are set to the classic console\n"
+    "palette while the game runs.\n";
 
 bool Truecolor() {
   const char* value = std::getenv("COLORTERM");

@@ -29,9 +29,11 @@ TerminalPlatform::TerminalPlatform(TtySession& tty, bool truecolor)
     : Platform({80, 40}, tty.Size()),
       tty_(tty),
       decoder_(tty.KittyKeyboard()),
-      presenter_(truecolor),
       terminalSize_(tty.Size()),
       startMs_(MonotonicMs()) {
+  // Exact colours: the terminal's 16 colours become the console palette (put back when the
+  // session restores the terminal), and the presenter's 16-colour codes show them.
+  if (truecolor) tty.SetPalette(ClassicPaletteSequence());
   sound_ = MakeTerminalSound();  // the sound backend: made on this line only
   SetInputModeName(tty.KittyKeyboard() ? "kitty keyboard" : "legacy keys");
 }
@@ -54,6 +56,10 @@ void TerminalPlatform::CheckTerminal() {
 void TerminalPlatform::TakeInput() {
   CheckTerminal();
   const std::int64_t now = Milliseconds();
+  // The game queries keys many times a pass: the tty is read at most once a millisecond,
+  // and a query within the same millisecond uses what was read.
+  if (now == lastInputMs_) return;
+  lastInputMs_ = now;
   decoder_.Feed(tty_.Read(), now);
   if (tty_.InputClosed()) tty_.EndAsHangup();
   decoder_.Advance(now);
@@ -73,6 +79,7 @@ void TerminalPlatform::WaitForInput() {
     timeout = std::clamp<std::int64_t>(*deadline - Milliseconds(), 0, kMaxWaitMs);
   }
   tty_.WaitForInput(static_cast<int>(timeout));
+  lastInputMs_ = -1;  // what ended the wait is read at once
 }
 
 void TerminalPlatform::Present() {

@@ -13,7 +13,8 @@ namespace platform {
 
 class TerminalPlatform : public Platform {
  public:
-  // Runs on `tty` for the platform's lifetime; `truecolor` as for the Presenter.
+  // Runs on `tty` for the platform's lifetime; `truecolor`: the terminal shows exact RGB,
+  // so its 16 colours are set to the console palette for the session.
   TerminalPlatform(TtySession& tty, bool truecolor);
   ~TerminalPlatform() override;
 
@@ -41,6 +42,7 @@ class TerminalPlatform : public Platform {
   std::unique_ptr<Sound> sound_;
   Coord terminalSize_;
   std::int64_t startMs_;
+  std::int64_t lastInputMs_ = -1;  // when the tty was last read
 };
 
 }  // namespace platform

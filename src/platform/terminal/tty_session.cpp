@@ -29,15 +29,18 @@ constexpr char kPopKitty[] = "\x1b[<u";
 // screen is left (the terminal keeps them per screen), then undoes the rest of kEnter.
 constexpr char kLeaveHead[] = "\x1b[?2026l";
 constexpr char kLeaveTail[] = "\x1b>\x1b[?7h\x1b[?25h\x1b[0m\x1b[?1049l";
+// Puts the 16 ANSI colours back to the player's own palette after SetPalette.
+constexpr char kResetPalette[] = "\x1b]104;0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15\x1b\\";
+constexpr char kProbe[] = "\x1b[?u\x1b[c";
 
 // Everything the signal handlers need, prepared before they can run: they only call
 // async-signal-safe functions on it.
 struct RestoreState {
   termios saved{};
   termios raw{};
-  char enter[64] = {};
+  char enter[512] = {};
   std::size_t enterLength = 0;
-  char leave[64] = {};
+  char leave[128] = {};
   std::size_t leaveLength = 0;
   int savedStderr = -1;  // the real stderr while fd 2 points into the capture file
   int capture = -1;
@@ -208,7 +211,7 @@ std::int64_t MonotonicMs() {
 // gives one) or a timeout. Answers are removed; other bytes (keys typed meanwhile) are
 // returned in `typed`. True when the kitty query was answered before DA1.
 bool Probe(std::string& typed) {
-  WriteAll(kOut, "\x1b[?u\x1b[c", 8);
+  WriteAll(kOut, kProbe, sizeof kProbe - 1);
   std::string buffer;
   bool kitty = false;
   const std::int64_t deadline = MonotonicMs() + kProbeTimeoutMs;
@@ -342,11 +345,28 @@ void TtySession::EndAsHangup() {
   _exit(128 + SIGHUP);
 }
 
-
 void TtySession::WaitForInput(int timeoutMs) const {
   if (!early_.empty()) return;
   pollfd p{kIn, POLLIN, 0};
   poll(&p, 1, timeoutMs);
+}
+
+void TtySession::SetPalette(std::string_view sequence) {
+  constexpr std::size_t kReset = sizeof kResetPalette - 1;
+  if (g_restore.enterLength + sequence.size() > sizeof g_restore.enter ||
+      g_restore.leaveLength + kReset > sizeof g_restore.leave) {
+    throw std::logic_error("palette sequence too long");
+  }
+  // The reset joins the restore before the palette changes, and becomes part of it with
+  // one store of the length, so a signal never finds the palette set and no reset.
+  if (!paletteSet_) {
+    std::memcpy(g_restore.leave + g_restore.leaveLength, kResetPalette, kReset);
+    g_restore.leaveLength += kReset;
+    paletteSet_ = true;
+  }
+  WriteAll(kOut, sequence.data(), sequence.size());
+  std::memcpy(g_restore.enter + g_restore.enterLength, sequence.data(), sequence.size());
+  g_restore.enterLength += sequence.size();
 }
 
 void TtySession::Write(std::string_view bytes) const { WriteAll(kOut, bytes.data(), bytes.size()); }

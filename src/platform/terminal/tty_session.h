@@ -37,6 +37,9 @@ class TtySession {
   [[noreturn]] void EndAsHangup();
   // Blocks until input arrives, a signal comes in or `timeoutMs` pass.
   void WaitForInput(int timeoutMs) const;
+  // Writes `sequence`, which sets palette colours, now and again on every re-entry after a
+  // stop; every restore resets the 16 ANSI colours to the terminal's own (OSC 104).
+  void SetPalette(std::string_view sequence);
   // Writes all of `bytes` to the terminal.
   void Write(std::string_view bytes) const;
   // True once after the terminal changed size.
@@ -47,6 +50,7 @@ class TtySession {
  private:
   bool kitty_ = false;
   bool inputClosed_ = false;
+  bool paletteSet_ = false;
   std::string early_;  // keys typed while the keyboard query was answered
 };
 
