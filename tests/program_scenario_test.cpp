@@ -118,7 +118,8 @@ TEST_F(ProgramScenarioTest, GameThenHighScoreExportThenExit) {
   ASSERT_TRUE(gameSeen);
 
   std::set<std::string> files;
-  for (const auto& entry : fs::directory_iterator(".")) files.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator("."))
+    files.insert(entry.path().filename().string());
   EXPECT_EQ(files, (std::set<std::string>{"Settings.txt", "scores.bin", "ships1.txt", "top.txt"}));
 
   EXPECT_EQ(ReadFileBytes("Settings.txt"), "1\nAce\n0");

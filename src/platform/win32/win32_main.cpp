@@ -1,0 +1,52 @@
+// The program's start in a Windows console: arguments, the console, the win32 backend.
+#include "platform/win32/win32_main.h"
+
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+#include "platform/win32/win32_console.h"
+#include "platform/win32/win32_platform.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: varnholt [--help | --version]\n"
+    "\n"
+    "Varnholt is a space shooter for an 80 x 40 console window. Run it without arguments\n"
+    "to play; a smaller window works too, with a smaller playing field. The keys are on\n"
+    "the game's help screen (Options, then I).\n"
+    "\n"
+    "Files, all in the working directory:\n"
+    "  Settings.txt             the last ship, call sign and random-call-sign choice\n"
+    "  ships1.txt               the three ships, rewritten at every visit of the menu\n"
+    "  scores.bin               every finished game\n"
+    "  <name>.txt               score tables exported from the high-score browser\n"
+    "  Sound\\VozaderavMain.wav  the background music\n";
+
+}  // namespace
+
+int RunWin32Main(int argc, char** argv, int (*program)(platform::Platform&)) {
+  if (argc > 1) {
+    const std::string_view arg = argv[1];
+    if (argc == 2 && arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (argc == 2 && arg == "--version") {
+      std::printf("varnholt %s\n", VARNHOLT_VERSION);
+      return 0;
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    platform::Win32Console console;
+    platform::Win32Platform win32(console);
+    return program(win32);
+  } catch (const std::exception& e) {
+    // The console is the player's again by now: the message lands where they can read it.
+    std::fprintf(stderr, "varnholt: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,209 @@
+// The cross-built varnholt.exe under wine in a pseudo-terminal, with libvterm as the
+// terminal: wine's console hands the keys to ReadConsoleInputW and shows what
+// WriteConsoleOutputW wrote as escape sequences. Start-up, the menu, a game flown with a
+// held key and ended with Esc, back to the menu, Esc ends the program with exit code 0,
+// and the player's screen is back. Built for the host (cmake/host); the paths come from
+// the environment that ctest sets.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "vterm_screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDeadlineMs = 60'000;  // generous: wine's first start in a busy machine is slow
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') throw std::runtime_error(std::string(name) + " is not set");
+  return value;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// wine running the program on the slave side of a pty; the test is the terminal.
+class WineRun {
+ public:
+  WineRun() : screen_(80, 40) {
+    dir_ = fs::temp_directory_path() / ("varnholt-wine-" + std::to_string(getpid()));
+    fs::create_directories(dir_ / "Sound");
+    fs::copy_file(Env("VARNHOLT_MUSIC_WAV"), dir_ / "Sound" / "VozaderavMain.wav");
+    const std::string wine = Env("VARNHOLT_WINE");
+    const std::string exe = Env("VARNHOLT_EXE");
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 40;
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(master_);
+      login_tty(slave_);
+      if (chdir(dir_.c_str()) != 0) _exit(126);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("WINEDEBUG", "-all", 1);
+      execlp(wine.c_str(), wine.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  ~WineRun() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  void Pump(int timeoutMs) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return;
+    char chunk[8192];
+    const ssize_t n = read(master_, chunk, sizeof chunk);
+    if (n <= 0) return;
+    screen_.Feed(std::string_view(chunk, static_cast<std::size_t>(n)));
+    Send(screen_.TakeReplies());
+  }
+
+  bool WaitUntil(const std::function<bool()>& condition) {
+    const std::int64_t deadline = NowMs() + kDeadlineMs;
+    while (!condition()) {
+      if (NowMs() > deadline) return false;
+      Pump(50);
+    }
+    return true;
+  }
+  bool Shows(std::string_view text) const { return screen_.Text().find(text) != std::string::npos; }
+  bool WaitForText(std::string_view text) { return WaitUntil([&] { return Shows(text); }); }
+  // Sends `keys` every two seconds until `text` shows: a screen that flushes the input
+  // while it builds up swallows what came too early.
+  bool SendUntil(std::string_view keys, std::string_view text) {
+    std::int64_t nextSend = 0;
+    return WaitUntil([&] {
+      if (NowMs() >= nextSend) {
+        Send(keys);
+        nextSend = NowMs() + 2000;
+      }
+      return Shows(text);
+    });
+  }
+
+  void Send(std::string_view bytes) {
+    if (!bytes.empty() && write(master_, bytes.data(), bytes.size()) < 0) ADD_FAILURE() << "write";
+  }
+
+  // The column of the first cell showing `text` on any row, or nothing.
+  std::optional<int> ColumnOf(std::string_view text) const {
+    std::istringstream rows(screen_.Text());
+    for (std::string row; std::getline(rows, row);) {
+      const std::size_t at = row.find(text);
+      if (at != std::string::npos) return static_cast<int>(at);  // ASCII before it on the row
+    }
+    return std::nullopt;
+  }
+
+  // Waits for wine to end, sending `keys` again every two seconds (a loading screen may
+  // swallow the first); returns the wait status, or -1 at the deadline.
+  int WaitExit(std::string_view keys) {
+    const std::int64_t deadline = NowMs() + kDeadlineMs;
+    std::int64_t nextSend = 0;
+    while (NowMs() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        for (int i = 0; i < 20; ++i) Pump(10);
+        return status;
+      }
+      if (NowMs() >= nextSend) {
+        Send(keys);
+        nextSend = NowMs() + 2000;
+      }
+      Pump(50);
+    }
+    return -1;
+  }
+
+  const fs::path& Dir() const { return dir_; }
+  VtermScreen& Screen() { return screen_; }
+
+ private:
+  VtermScreen screen_;
+  fs::path dir_;
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+constexpr char kMenuHint[] = "Use your UP/DOWN keys";
+constexpr char kLeft[] = "\x1b[D";
+
+TEST(WineConsoleTest, MenuGameWithAHeldKeyAndEscapeEndTheProgramCleanly) {
+  WineRun run;
+  ASSERT_TRUE(run.WaitForText("Press a key")) << run.Screen().Text();
+  ASSERT_TRUE(run.SendUntil("x", kMenuHint)) << run.Screen().Text();
+  ASSERT_TRUE(run.WaitForText("EXIT")) << run.Screen().Text();
+
+  run.Send("\r");  // the first ship
+  ASSERT_TRUE(run.WaitForText("Call Sign")) << run.Screen().Text();
+  run.Send("Ace\r");
+  ASSERT_TRUE(run.WaitForText("fps")) << run.Screen().Text();
+  const std::optional<int> start = run.ColumnOf("<[|]>");
+  ASSERT_TRUE(start.has_value()) << run.Screen().Text();
+  // A held key reaches the console as a terminal's auto-repeat: the sequence again and again.
+  ASSERT_TRUE(run.WaitUntil([&] {
+    run.Send(kLeft);
+    const std::optional<int> now = run.ColumnOf("<[|]>");
+    return now.has_value() && *now <= *start - 3;
+  })) << "the ship did not fly left:\n" << run.Screen().Text();
+
+  run.Send("\x1b");
+  ASSERT_TRUE(run.WaitForText("TOP 20 SCORES")) << run.Screen().Text();
+  ASSERT_TRUE(run.WaitForText("Press a key")) << run.Screen().Text();
+  ASSERT_TRUE(run.SendUntil("\r", kMenuHint)) << run.Screen().Text();
+
+  const int status = run.WaitExit("\x1b");
+  ASSERT_NE(status, -1) << "still running after Escape:\n" << run.Screen().Text();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The player's own screen buffer is shown again, with its cursor.
+  EXPECT_FALSE(run.Shows(kMenuHint)) << run.Screen().Text();
+  EXPECT_TRUE(run.Screen().CursorVisible());
+  // The files are the same bytes as the Linux build writes.
+  EXPECT_EQ(ReadBytes(run.Dir() / "Settings.txt"), "0\nAce\n0");
+  EXPECT_TRUE(fs::exists(run.Dir() / "scores.bin"));
+}
+
+}  // namespace
