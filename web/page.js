@@ -207,8 +207,11 @@ const varnholtPage = (() => {
 
   // ---- Storage and downloads ----------------------------------------------------------
 
+  let storageFailing = false;
+
   function storageFailed(action, error) {
     ++state.storageFailures;
+    storageFailing = true;
     const reason = error && error.message ? error.message : String(error);
     report('Browser storage failed while ' + action + ' the game\'s files (' + reason +
            '): settings and scores may not be kept after this page is closed.', true);
@@ -216,7 +219,8 @@ const varnholtPage = (() => {
 
   function storageSaved() {
     ++state.saves;
-    if (status.classList.contains('failed') && state.storageFailures > 0) {
+    if (storageFailing) {
+      storageFailing = false;
       report('The game\'s files are saved in this browser again.', false);
     }
   }

@@ -293,22 +293,49 @@ describe('the browser version', () => {
   });
 });
 
-test('a browser without storage is told so and the game still starts', async () => {
+// Opens dist/web in a browser of its own, with `prepare(page)` run before the page loads.
+async function withFreshPage(prepare, run) {
   const server = await serveFolder(dist);
   const profile = mkdtempSync(join(tmpdir(), 'varnholt-chromium-'));
   const context = await launch(profile);
   try {
     const page = context.pages()[0] || await context.newPage();
-    await page.addInitScript(() => {
-      Object.defineProperty(window, 'indexedDB', { value: undefined });
-    });
+    await prepare(page);
     await page.goto(server.url);
-    await page.locator('#status.failed', { hasText: 'Browser storage failed' })
-      .waitFor({ timeout: deadlineMs });
-    await startUpToMenu(page);
+    await run(page);
   } finally {
     await context.close();
     await server.close();
     rmSync(profile, { recursive: true, force: true });
   }
+}
+
+describe('storage failures', () => {
+  test('a browser without storage is told so and the game still starts', async () => {
+    await withFreshPage(
+      (page) => page.addInitScript(() => {
+        Object.defineProperty(window, 'indexedDB', { value: undefined });
+      }),
+      async (page) => {
+        await page.locator('#status.failed', { hasText: 'Browser storage failed while opening' })
+          .waitFor({ timeout: deadlineMs });
+        await startUpToMenu(page);
+      });
+  });
+
+  test('a save that fails is reported', async () => {
+    await withFreshPage(async () => {}, async (page) => {
+      await waitForScreen(page, /Press a key to go on/, 'the demonstration');
+      // Storage refuses every write from now on; the menu's arrival writes the ship file.
+      await page.evaluate(() => {
+        IDBObjectStore.prototype.put = () => {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        };
+      });
+      await tap(page, 'Space');
+      await waitForScreen(page, menuPattern, 'the menu');
+      await page.locator('#status.failed', { hasText: 'failed while saving' })
+        .waitFor({ timeout: deadlineMs });
+    });
+  });
 });
