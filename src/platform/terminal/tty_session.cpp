@@ -195,12 +195,6 @@ termios RawFrom(const termios& saved) {
   return raw;
 }
 
-// The terminal on standard input has hung up (its window closed, its pty master gone).
-bool HungUp() {
-  pollfd p{kIn, POLLIN, 0};
-  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
 std::int64_t MonotonicMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -321,15 +315,24 @@ std::string TtySession::Read() {
   bytes.swap(early_);
   char chunk[4096];
   for (;;) {
+    // One poll says whether anything waits (or the terminal is gone): with no key pressed
+    // this is the only system call, and a read follows only when there is something.
+    pollfd p{kIn, POLLIN, 0};
+    const int ready = poll(&p, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return bytes;
     const ssize_t n = read(kIn, chunk, sizeof chunk);
     if (n > 0) {
       bytes.append(chunk, static_cast<std::size_t>(n));
+      if (static_cast<std::size_t>(n) < sizeof chunk) return bytes;  // all there was
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     // Raw mode reads 0 bytes when nothing is there, and also at end of input: a hung-up
     // terminal tells the two apart by reporting POLLHUP.
-    if (n < 0 ? errno == EIO : HungUp()) inputClosed_ = true;
+    if (n < 0 ? errno == EIO : (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      inputClosed_ = true;
+    }
     return bytes;
   }
 }
