@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# CI: the Windows build. Cross-builds with mingw-w64, runs every test of that build under
+# wine (the unit and scenario tests, and varnholt.exe in a pseudo-terminal), packs
+# dist/varnholt-windows-x64.zip and plays the packed program once more. Prints how long
+# it took.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+start=$SECONDS
+./scripts/ensure-packages.sh windows
+build=build-mingw
+
+# A wine prefix of this run's own, and one wine server kept up for the whole run: without
+# it every test waits about 3 s for the server to linger and exit. The prefix is made
+# first, so the services it starts hold no pipe of ctest's.
+export WINEPREFIX=$PWD/$build/wine-prefix WINEDEBUG=-all
+mkdir -p "$build"
+wineserver -p >/dev/null 2>&1
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+wineboot -i </dev/null >/dev/null 2>&1
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+VARNHOLT_WINDOWS_BUILD_DIR=$build ./scripts/windows-package.sh
+unpacked=$PWD/$build/unpacked
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+zip=$PWD/dist/varnholt-windows-x64.zip
+(cd "$unpacked" && cmake -E tar xf "$zip")
+VARNHOLT_EXE=$unpacked/varnholt/varnholt.exe \
+  VARNHOLT_MUSIC_WAV=$unpacked/varnholt/Sound/VozaderavMain.wav \
+  VARNHOLT_WINE=$(command -v wine) "$build/host/wine_console_test"
+echo "Windows cross build and tests under wine: $((SECONDS - start)) s"
