@@ -13,7 +13,7 @@ build=build-mingw
 # it every test waits about 3 s for the server to linger and exit. The prefix is made
 # first, so the services it starts hold no pipe of ctest's.
 export WINEPREFIX=$PWD/$build/wine-prefix WINEDEBUG=-all
-mkdir -p "$build"
+mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wineboot -i </dev/null >/dev/null 2>&1
