@@ -119,7 +119,9 @@ void ShowHelp() {
   MoveCursor(3, 18);
   out << "Varnholt, made by its developers.\n";
   MoveCursor(3, 19);
-  out << "Keyboard input: " << platform::InputModeName() << "\n\n\n";
+  out << "Keyboard input: " << platform::InputModeName();
+  MoveCursor(3, 20);
+  out << "Keypad keys: " << platform::InputModeKeypad() << "\n\n";
   WaitForKey();
   ClearScreen();
   DrawBackdrop();

@@ -5,11 +5,19 @@ namespace platform {
 namespace {
 
 const char* g_inputModeName = nullptr;
+const char* g_inputModeKeypad = nullptr;
 
 }  // namespace
 
 const char* InputModeName() { return g_inputModeName != nullptr ? g_inputModeName : "virtual"; }
 
-void SetInputModeName(const char* name) { g_inputModeName = name; }
+const char* InputModeKeypad() {
+  return g_inputModeKeypad != nullptr ? g_inputModeKeypad : "fire with NumLock on";
+}
+
+void SetInputModeName(const char* name, const char* keypad) {
+  g_inputModeName = name;
+  g_inputModeKeypad = keypad;
+}
 
 }  // namespace platform

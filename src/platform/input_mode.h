@@ -6,7 +6,11 @@ namespace platform {
 // A short name of the active input mode ("kitty keyboard", "legacy keys", "virtual").
 // The help screen and --help show it.
 const char* InputModeName();
-// A backend names its input mode once it knows it; nullptr goes back to "virtual".
-void SetInputModeName(const char* name);
+// Which of the keypad's fire keys work in that mode, for the help screen ("fire with
+// NumLock on", the default).
+const char* InputModeKeypad();
+// A backend names its input mode once it knows it, and says how the keypad behaves when
+// that differs from the default; nullptr goes back to "virtual".
+void SetInputModeName(const char* name, const char* keypad = nullptr);
 
 }  // namespace platform

@@ -35,7 +35,12 @@ TerminalPlatform::TerminalPlatform(TtySession& tty, bool truecolor)
   // session restores the terminal), and the presenter's 16-colour codes show them.
   if (truecolor) tty.SetPalette(ClassicPaletteSequence());
   sound_ = MakeTerminalSound();  // the sound backend: made on this line only
-  SetInputModeName(tty.KittyKeyboard() ? "kitty keyboard" : "legacy keys");
+  // A legacy terminal with NumLock off sends the keypad's 8, 4, 6 and 2 as the arrow keys.
+  if (tty.KittyKeyboard()) {
+    SetInputModeName("kitty keyboard", "fire with NumLock on or off");
+  } else {
+    SetInputModeName("legacy keys", "fire with NumLock on; with it off 8 4 6 2 are arrows");
+  }
 }
 
 TerminalPlatform::~TerminalPlatform() { SetInputModeName(nullptr); }
