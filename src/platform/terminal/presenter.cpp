@@ -23,8 +23,13 @@ constexpr std::array<Rgb, 16> kPalette = {{
     {255, 0, 0}, {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
 }};
 
-// No cell ever holds this, so a cleared terminal differs from every cell.
-constexpr Cell kUnknownCell{0xFFFFFFFF, 0xFFFF};
+// What the presenter remembers of a cell: its character (values past Unicode, which all
+// show as U+FFFD, capped) and its colours.
+std::uint32_t ShownKey(const Cell& cell) {
+  return (std::min<std::uint32_t>(cell.ch, 0xFFFFFE) << 8) | (cell.attr & 0xFFu);
+}
+// No cell has this key, so a cleared terminal differs from every cell.
+constexpr std::uint32_t kUnknownKey = 0xFFFFFFFF;
 
 // ANSI numbers colours red = 1, green = 2, blue = 4; the console's bit order is reversed.
 // The mapping is its own inverse.
@@ -46,11 +51,12 @@ bool IsBlank(char32_t ch) { return ch == U' ' || ch == 0; }
 int ForegroundOf(const Cell& cell) { return cell.attr & 0x0F; }
 int BackgroundOf(const Cell& cell) { return (cell.attr >> 4) & 0x0F; }
 
-// Whether a terminal cell showing `shown` already looks like `cell`.
-bool LooksSame(const Cell& cell, const Cell& shown) {
-  if (BackgroundOf(cell) != BackgroundOf(shown)) return false;
-  if (IsBlank(cell.ch)) return IsBlank(shown.ch);
-  return cell.ch == shown.ch && ForegroundOf(cell) == ForegroundOf(shown);
+// Whether a terminal cell showing the cell of key `shown` already looks like `cell`, whose
+// key differs: a blank's foreground cannot be seen.
+bool LooksSame(const Cell& cell, std::uint32_t shown) {
+  const std::uint32_t shownAttr = shown & 0xFF;
+  if (static_cast<std::uint32_t>(BackgroundOf(cell)) != (shownAttr >> 4)) return false;
+  return IsBlank(cell.ch) && IsBlank(shown >> 8);
 }
 
 std::size_t Utf8Length(char32_t ch) {
@@ -120,7 +126,7 @@ std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
     out_ += "\x1b[0m\x1b[2J";
     window_ = window;
     area_ = area;
-    shown_.assign(static_cast<std::size_t>(area.x) * static_cast<std::size_t>(area.y), kUnknownCell);
+    shown_.assign(static_cast<std::size_t>(area.x) * static_cast<std::size_t>(area.y), kUnknownKey);
     cursorX_ = cursorY_ = -1;
     foreground_ = background_ = -1;
     cursorShown_ = -1;
@@ -130,18 +136,21 @@ std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
 
   for (int y = 0; y < area.y; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(area.x);
+    const Cell* cells = &model.At(window.left, window.top + y);
+    std::uint32_t* shownRow = shown_.data() + row;
     for (int x = 0; x < area.x; ++x) {
-      const Cell& cell = model.At(window.left + x, window.top + y);
-      Cell& shown = shown_[row + static_cast<std::size_t>(x)];
-      if (cell == shown) continue;
+      const Cell& cell = cells[x];
+      const std::uint32_t key = ShownKey(cell);
+      std::uint32_t& shown = shownRow[x];
+      if (key == shown) continue;
       if (LooksSame(cell, shown)) {
-        shown = cell;  // no difference to see; the next frame compares equal at once
+        shown = key;  // no difference to see; the next frame compares equal at once
         continue;
       }
       MoveTo(x, y, model);
       SetColours(cell);
       AppendCell(cell.ch);
-      shown = cell;
+      shown = key;
       // With auto-wrap off the cursor stays in the last column; its column is unknown there.
       cursorX_ = (x + 1 < terminalSize.x) ? x + 1 : -1;
       cursorY_ = y;
