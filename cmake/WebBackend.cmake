@@ -20,14 +20,3 @@ if(EMSCRIPTEN)
     "SHELL:--pre-js ${VARNHOLT_WEB_PRE_JS}")
   set_property(TARGET varnholt_web APPEND PROPERTY INTERFACE_LINK_DEPENDS ${VARNHOLT_WEB_PRE_JS})
 endif()
-
-# The music generator is built to JavaScript as well; node runs it on the real file
-# system. Its target is made after this file is read, so this is set up at the end.
-function(varnholt_music_generator_in_node)
-  if(EMSCRIPTEN AND TARGET varnholt_music)
-    target_link_options(varnholt_music PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1)
-    set_target_properties(varnholt_music PROPERTIES
-      CROSSCOMPILING_EMULATOR "node;--no-experimental-fetch")
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL varnholt_music_generator_in_node)
