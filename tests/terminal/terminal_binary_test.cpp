@@ -44,9 +44,9 @@ std::size_t Count(const std::string& text, std::string_view what) {
 class PtyRun {
  public:
   // `term` is the program's TERM; with `ignoreHangup` it starts with SIGHUP ignored, as
-  // under nohup.
+  // under nohup; `colorterm` is its COLORTERM (none when null).
   PtyRun(platform::Coord size, bool kittyTerminal, const char* term = "xterm-256color",
-         bool ignoreHangup = false)
+         bool ignoreHangup = false, const char* colorterm = nullptr)
       : screen_(size.x, size.y), kitty_(kittyTerminal) {
     char dirTemplate[] = "/tmp/varnholt-pty-XXXXXX";
     dir_ = mkdtemp(dirTemplate);
@@ -61,7 +61,11 @@ class PtyRun {
       login_tty(slave_);
       if (chdir(dir_.c_str()) != 0) _exit(126);
       setenv("TERM", term, 1);
-      unsetenv("COLORTERM");
+      if (colorterm != nullptr) {
+        setenv("COLORTERM", colorterm, 1);
+      } else {
+        unsetenv("COLORTERM");
+      }
       if (ignoreHangup) signal(SIGHUP, SIG_IGN);
       execl(VARNHOLT_BINARY, "varnholt", static_cast<char*>(nullptr));
       _exit(127);
@@ -253,6 +257,29 @@ TEST(TerminalSignalTest, SigtermRestoresTheTerminalAndEndsBySigterm) {
   ASSERT_NE(status, -1);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   run.ExpectTerminalRestored();
+}
+
+// With exact colours the terminal's 16 colours are set to the console palette for the game
+// and put back when it ends, by Escape or by a signal. The start-up query is sent as
+// exactly its bytes.
+TEST(TerminalPaletteTest, PaletteSetForTheGameIsResetOnEveryExit) {
+  for (const bool bySignal : {false, true}) {
+    SCOPED_TRACE(bySignal ? "SIGTERM" : "Escape");
+    PtyRun run({80, 40}, false, "xterm-256color", false, "truecolor");
+    ASSERT_TRUE(run.WaitForText(kPrompt)) << run.Screen().Text();
+    EXPECT_NE(run.Transcript().find("\x1b]4;0;rgb:00/00/00;1;rgb:80/00/00;"), std::string::npos);
+    EXPECT_EQ(run.Transcript().find(std::string_view("\x1b[?u\x1b[c\0", 8)), std::string::npos)
+        << "a NUL after the query";
+    if (bySignal) {
+      kill(run.Pid(), SIGTERM);
+    } else {
+      run.Send("x");
+      ASSERT_TRUE(run.WaitUntil([&] { return run.Screen().Text().find(kPrompt) == std::string::npos; }));
+    }
+    ASSERT_NE(run.WaitExit(bySignal ? "" : "\x1b"), -1);
+    run.ExpectUndone("\x1b]4;", "\x1b]104;0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15\x1b\\",
+                     "the palette is still the game's");
+  }
 }
 
 // A closed window ends the program as its hang-up signal does, also when that signal is
