@@ -129,6 +129,20 @@ const std::vector<ConsoleModel>& Frames() {
   return frames;
 }
 
+// A digest of every recorded cell, so that two builds can be seen to replay the same frames.
+double FramesDigest() {
+  std::uint32_t hash = 2166136261u;
+  for (const ConsoleModel& frame : Frames()) {
+    for (int y = 0; y < kSize.y; ++y) {
+      for (int x = 0; x < kSize.x; ++x) {
+        hash = (hash ^ frame.At(x, y).ch) * 16777619u;
+        hash = (hash ^ frame.At(x, y).attr) * 16777619u;
+      }
+    }
+  }
+  return static_cast<double>(hash);
+}
+
 // ---------------------------------------------------------------------------------------
 // Replaying into a pseudo-terminal.
 
@@ -201,7 +215,9 @@ double ThreadCpuUs() {
 // One iteration replays every recorded frame; the counters are per frame.
 void ReportPerFrame(benchmark::State& state, std::uint64_t bytes, double cpuUs) {
   const double frames = static_cast<double>(state.iterations() * Frames().size());
+  static const double digest = FramesDigest();
   state.counters["frames"] = static_cast<double>(Frames().size());
+  state.counters["frames_digest"] = digest;
   state.counters["bytes_per_frame"] = static_cast<double>(bytes) / frames;
   state.counters["cpu_us_per_frame"] = cpuUs / frames;
 }
@@ -234,7 +250,8 @@ BENCHMARK(BM_PresenterFrame)->ArgName("truecolor")->Arg(0)->Arg(1)->Unit(benchma
 void BM_PresenterRenderOnly(benchmark::State& state) {
   const auto& frames = Frames();
   platform::Presenter presenter;
-  std::uint64_t bytes = Start(presenter, false, frames.back()).size() * 0;
+  Start(presenter, false, frames.back());
+  std::uint64_t bytes = 0;
   double cpu = 0;
   for (auto _ : state) {
     const double before = ThreadCpuUs();
