@@ -23,7 +23,7 @@ cp "$build/Sound/VozaderavMain.wav" "$out/Sound/"
 # DejaVu Sans Mono cut down to what a console shows: ASCII and Latin-1, the code page's
 # Greek and symbols, arrows, box drawing, blocks, shades and geometric shapes.
 /usr/bin/python3 -m fontTools.subset /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf \
-  --unicodes='U+0020-007E,U+00A0-00FF,U+0192,U+0393-03C9,U+2000-206F,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+2500-25FF,U+2600-266F,U+FFFD' \
+  --unicodes='U+0020-007E,U+00A0-00FF,U+0192,U+0393-03C9,U+2000-20CF,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+2500-25FF,U+2600-266F,U+FFFD' \
   --layout-features='' --flavor=woff2 --output-file="$out/console-font.woff2"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$out/console-font-LICENSE.txt"
 
