@@ -21,6 +21,7 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 constexpr int kProbeTimeoutMs = 1000;
+constexpr std::int64_t kHangUpCheckMs = 100;
 
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b=";
 constexpr char kPushKitty[] = "\x1b[>27u";
@@ -195,6 +196,12 @@ termios RawFrom(const termios& saved) {
   return raw;
 }
 
+// The terminal on standard input has hung up (its window closed, its pty master gone).
+bool HungUp() {
+  pollfd p{kIn, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 std::int64_t MonotonicMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -315,12 +322,6 @@ std::string TtySession::Read() {
   bytes.swap(early_);
   char chunk[4096];
   for (;;) {
-    // One poll says whether anything waits (or the terminal is gone): with no key pressed
-    // this is the only system call, and a read follows only when there is something.
-    pollfd p{kIn, POLLIN, 0};
-    const int ready = poll(&p, 1, 0);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return bytes;
     const ssize_t n = read(kIn, chunk, sizeof chunk);
     if (n > 0) {
       bytes.append(chunk, static_cast<std::size_t>(n));
@@ -328,10 +329,18 @@ std::string TtySession::Read() {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (errno == EIO) inputClosed_ = true;
+      return bytes;
+    }
     // Raw mode reads 0 bytes when nothing is there, and also at end of input: a hung-up
-    // terminal tells the two apart by reporting POLLHUP.
-    if (n < 0 ? errno == EIO : (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      inputClosed_ = true;
+    // terminal tells the two apart by reporting POLLHUP. That poll costs more than the
+    // read, so it is asked at most every kHangUpCheckMs, and at once after a wait that
+    // saw the hang-up.
+    const std::int64_t now = MonotonicMs();
+    if (now >= nextHangUpCheckMs_) {
+      nextHangUpCheckMs_ = now + kHangUpCheckMs;
+      if (HungUp()) inputClosed_ = true;
     }
     return bytes;
   }
@@ -348,10 +357,12 @@ void TtySession::EndAsHangup() {
   _exit(128 + SIGHUP);
 }
 
-void TtySession::WaitForInput(int timeoutMs) const {
+void TtySession::WaitForInput(int timeoutMs) {
   if (!early_.empty()) return;
   pollfd p{kIn, POLLIN, 0};
-  poll(&p, 1, timeoutMs);
+  if (poll(&p, 1, timeoutMs) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    nextHangUpCheckMs_ = 0;
+  }
 }
 
 void TtySession::SetPalette(std::string_view sequence) {

@@ -1,6 +1,7 @@
 // The terminal's lifetime: one object owns the tty on standard input and output.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,7 @@ class TtySession {
   // the process killed by SIGHUP. Called between the game's steps, so no file is half written.
   [[noreturn]] void EndAsHangup();
   // Blocks until input arrives, a signal comes in or `timeoutMs` pass.
-  void WaitForInput(int timeoutMs) const;
+  void WaitForInput(int timeoutMs);
   // Writes `sequence`, which sets palette colours, now and again on every re-entry after a
   // stop; every restore resets the 16 ANSI colours to the terminal's own (OSC 104).
   void SetPalette(std::string_view sequence);
@@ -50,6 +51,7 @@ class TtySession {
  private:
   bool kitty_ = false;
   bool inputClosed_ = false;
+  std::int64_t nextHangUpCheckMs_ = 0;  // when a read of nothing next asks for a hang-up
   bool paletteSet_ = false;
   std::string early_;  // keys typed while the keyboard query was answered
 };
