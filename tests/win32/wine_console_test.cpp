@@ -55,15 +55,15 @@ std::string ReadBytes(const fs::path& path) {
 // wine running the program on the slave side of a pty; the test is the terminal.
 class WineRun {
  public:
-  WineRun() : screen_(80, 40) {
+  explicit WineRun(int columns = 80, int rows = 40) : screen_(columns, rows) {
     dir_ = fs::temp_directory_path() / ("varnholt-wine-" + std::to_string(getpid()));
     fs::create_directories(dir_ / "Sound");
     fs::copy_file(Env("VARNHOLT_MUSIC_WAV"), dir_ / "Sound" / "VozaderavMain.wav");
     const std::string wine = Env("VARNHOLT_WINE");
     const std::string exe = Env("VARNHOLT_EXE");
     winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 40;
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
     pid_ = fork();
     if (pid_ == 0) {
@@ -130,7 +130,10 @@ class WineRun {
     std::istringstream rows(screen_.Text());
     for (std::string row; std::getline(rows, row);) {
       const std::size_t at = row.find(text);
-      if (at != std::string::npos) return static_cast<int>(at);  // ASCII before it on the row
+      if (at == std::string::npos) continue;
+      int column = 0;  // characters before it: UTF-8 bytes that start one
+      for (std::size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+      return column;
     }
     return std::nullopt;
   }
@@ -204,6 +207,21 @@ TEST(WineConsoleTest, MenuGameWithAHeldKeyAndEscapeEndTheProgramCleanly) {
   // The files are the same bytes as the Linux build writes.
   EXPECT_EQ(ReadBytes(run.Dir() / "Settings.txt"), "0\nAce\n0");
   EXPECT_TRUE(fs::exists(run.Dir() / "scores.bin"));
+}
+
+// A terminal smaller than 80 x 40 shows the game's window from its top-left corner, framed
+// to the terminal's size, as a small console window does.
+TEST(WineConsoleTest, SmallTerminalShowsTheWholeSmallerWindow) {
+  WineRun run(60, 24);
+  ASSERT_TRUE(run.WaitForText("Press a key")) << run.Screen().Text();
+  ASSERT_TRUE(run.SendUntil("x", "Valkyrie")) << run.Screen().Text();
+  ASSERT_TRUE(run.WaitUntil([&] {
+    return run.ColumnOf("\u2554") == 0 && run.ColumnOf("\u2557") == 59;  // the frame's corners
+  }))
+      << "the menu's frame does not fill the terminal:\n" << run.Screen().Text();
+  const int status = run.WaitExit("\x1b");
+  ASSERT_NE(status, -1) << run.Screen().Text();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -53,11 +53,6 @@ CHAR_INFO CharInfoOf(const Cell& cell) {
   return info;
 }
 
-bool Inside(Coord point, WindowRect rect) {
-  return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top &&
-         point.y <= rect.bottom;
-}
-
 }  // namespace
 
 Win32Platform::Win32Platform(Win32Console& console)
@@ -108,48 +103,55 @@ void Win32Platform::WaitForInput() {
   lastReadMs_ = -1;  // what woke the wait is read at once
 }
 
+// The console shows the model's window and nothing else: its buffer is the window's size,
+// so a console smaller than the model's buffer never scrolls to parts the game does not
+// show (wine's terminal console would show the buffer's bottom rows), and a console window
+// has no scroll bars.
 void Win32Platform::Present() {
   CheckLargestWindow();
   const ConsoleModel& model = Console();
-  if (model.BufferSize() != shownBufferSize_) {
-    console_.SetBufferSize(model.BufferSize());
-    shownBufferSize_ = model.BufferSize();
-    shownWindow_ = {-1, -1, -1, -1};
+  const WindowRect window = model.Window();
+  if (window != shownWindow_) {
+    const Coord size{window.right - window.left + 1, window.bottom - window.top + 1};
+    console_.SetBufferSize(size);
+    console_.SetWindow({0, 0, size.x - 1, size.y - 1});
+    shownWindow_ = window;
     rows_.Invalidate();
   }
-  for (const RowRun& run : rows_.Take(model)) ShowRows(run.top, run.bottom);
-
-  const WindowRect window = model.Window();
-  if (model.Cursor() != shownCursor_) {
-    SetConsoleCursorPosition(console_.Buffer(), COORD{static_cast<SHORT>(model.Cursor().x),
-                                                      static_cast<SHORT>(model.Cursor().y)});
-    shownCursor_ = model.Cursor();
-    // The console scrolls its window to a cursor placed outside it; the model does not.
-    if (!Inside(shownCursor_, window)) shownWindow_ = {-1, -1, -1, -1};
+  for (const RowRun& run : rows_.Take(model)) {
+    const int top = std::max(run.top, window.top);
+    const int bottom = std::min(run.bottom, window.bottom);
+    if (top <= bottom) ShowRows(top, bottom);
   }
-  if (window != shownWindow_) {
-    console_.SetWindow(window);
-    shownWindow_ = window;
+
+  // The real cursor stays inside the window, where it can be seen.
+  const Coord cursor{std::clamp(model.Cursor().x, window.left, window.right) - window.left,
+                     std::clamp(model.Cursor().y, window.top, window.bottom) - window.top};
+  if (cursor != shownCursor_) {
+    SetConsoleCursorPosition(console_.Buffer(),
+                             COORD{static_cast<SHORT>(cursor.x), static_cast<SHORT>(cursor.y)});
+    shownCursor_ = cursor;
   }
   if (static_cast<int>(model.CursorVisible()) != shownCursorVisible_) {
-    CONSOLE_CURSOR_INFO cursor{};
-    if (!GetConsoleCursorInfo(console_.Buffer(), &cursor) || cursor.dwSize == 0) cursor.dwSize = 25;
-    cursor.bVisible = model.CursorVisible() ? TRUE : FALSE;
-    SetConsoleCursorInfo(console_.Buffer(), &cursor);
+    CONSOLE_CURSOR_INFO info{};
+    if (!GetConsoleCursorInfo(console_.Buffer(), &info) || info.dwSize == 0) info.dwSize = 25;
+    info.bVisible = model.CursorVisible() ? TRUE : FALSE;
+    SetConsoleCursorInfo(console_.Buffer(), &info);
     shownCursorVisible_ = model.CursorVisible();
   }
 }
 
 void Win32Platform::ShowRows(int top, int bottom) {
   const ConsoleModel& model = Console();
-  const int width = model.BufferSize().x;
+  const WindowRect window = model.Window();
+  const int width = window.right - window.left + 1;
   std::vector<CHAR_INFO> cells;
   cells.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(bottom - top + 1));
   for (int y = top; y <= bottom; ++y) {
-    for (int x = 0; x < width; ++x) cells.push_back(CharInfoOf(model.At(x, y)));
+    for (int x = window.left; x <= window.right; ++x) cells.push_back(CharInfoOf(model.At(x, y)));
   }
-  SMALL_RECT region{0, static_cast<SHORT>(top), static_cast<SHORT>(width - 1),
-                    static_cast<SHORT>(bottom)};
+  SMALL_RECT region{0, static_cast<SHORT>(top - window.top), static_cast<SHORT>(width - 1),
+                    static_cast<SHORT>(bottom - window.top)};
   WriteConsoleOutputW(console_.Buffer(), cells.data(),
                       COORD{static_cast<SHORT>(width), static_cast<SHORT>(bottom - top + 1)},
                       COORD{0, 0}, &region);

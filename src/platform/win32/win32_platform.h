@@ -29,6 +29,7 @@ class Win32Platform : public Platform {
  private:
   // Takes in a change of the largest window the console can show (a resized terminal).
   void CheckLargestWindow();
+  // Writes buffer rows `top` to `bottom` of the model's window to the console.
   void ShowRows(int top, int bottom);
 
   Win32Console& console_;
@@ -43,7 +44,6 @@ class Win32Platform : public Platform {
   std::int64_t nextSizeCheckMs_ = 0;
   Coord largest_;
   // What the console shows; -1 or empty = unknown.
-  Coord shownBufferSize_{};
   WindowRect shownWindow_{-1, -1, -1, -1};
   Coord shownCursor_{-1, -1};
   int shownCursorVisible_ = -1;
