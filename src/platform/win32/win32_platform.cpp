@@ -117,6 +117,9 @@ void Win32Platform::Present() {
     console_.SetWindow({0, 0, size.x - 1, size.y - 1});
     shownWindow_ = window;
     rows_.Invalidate();
+    // A resized buffer may come back with the console's default cursor.
+    shownCursor_ = {-1, -1};
+    shownCursorVisible_ = -1;
   }
   for (const RowRun& run : rows_.Take(model)) {
     const int top = std::max(run.top, window.top);
