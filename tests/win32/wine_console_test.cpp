@@ -224,4 +224,41 @@ TEST(WineConsoleTest, SmallTerminalShowsTheWholeSmallerWindow) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+// Runs the program under wine with standard input from /dev/null and its errors in a pipe.
+Outcome RunWithoutConsole(const char* argument) {
+  const std::string wine = Env("VARNHOLT_WINE");
+  const std::string exe = Env("VARNHOLT_EXE");
+  int errPipe[2];
+  if (pipe(errPipe) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    setenv("WINEDEBUG", "-all", 1);
+    execlp(wine.c_str(), wine.c_str(), exe.c_str(), argument, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(errPipe[1]);
+  Outcome outcome;
+  char chunk[4096];
+  for (ssize_t n; (n = read(errPipe[0], chunk, sizeof chunk)) > 0;)
+    outcome.err.append(chunk, static_cast<std::size_t>(n));
+  close(errPipe[0]);
+  waitpid(pid, &outcome.status, 0);
+  return outcome;
+}
+
+TEST(WineConsoleTest, WithoutAConsoleItSaysSoAndExitsWithTwo) {
+  const Outcome outcome = RunWithoutConsole(nullptr);
+  EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 2) << outcome.status;
+  EXPECT_NE(outcome.err.find("standard input must be a console"), std::string::npos) << outcome.err;
+}
+
 }  // namespace

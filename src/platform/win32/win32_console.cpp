@@ -10,6 +10,8 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <exception>
 #include <iterator>
 #include <stdexcept>
 
@@ -21,6 +23,7 @@ constexpr unsigned kTimerResolutionMs = 1;
 
 std::atomic<Win32Console*> g_active{nullptr};
 LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
+std::terminate_handler g_previousTerminate = nullptr;
 
 // Runs on a thread of its own. Returning FALSE hands the event on to the default
 // handler, which ends the process.
@@ -34,9 +37,21 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
   return g_previousFilter != nullptr ? g_previousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
 }
 
+// An exception that nothing catches ends the program here, past every destructor.
+[[noreturn]] void OnTerminate() {
+  if (Win32Console* console = g_active.load()) console->Restore();
+  std::abort();
+}
+
 SHORT Clamp(int value) { return static_cast<SHORT>(std::clamp(value, 1, 0x7FFF)); }
 
 }  // namespace
+
+bool Win32Console::StandardInputIsConsole() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  return input != INVALID_HANDLE_VALUE && input != nullptr && GetConsoleMode(input, &mode);
+}
 
 Win32Console::Win32Console() {
   input_ = GetStdHandle(STD_INPUT_HANDLE);
@@ -64,6 +79,7 @@ Win32Console::Win32Console() {
   g_active = this;
   SetConsoleCtrlHandler(OnControlEvent, TRUE);
   g_previousFilter = SetUnhandledExceptionFilter(OnCrash);
+  g_previousTerminate = std::set_terminate(OnTerminate);
   timeBeginPeriod(kTimerResolutionMs);  // Sleep(10) sleeps 10 ms, not a 15.6 ms tick
   SetConsoleMode(input_, ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT);
   SetConsoleActiveScreenBuffer(buffer_);
@@ -72,6 +88,7 @@ Win32Console::Win32Console() {
 
 Win32Console::~Win32Console() {
   Restore();
+  std::set_terminate(g_previousTerminate);
   SetUnhandledExceptionFilter(g_previousFilter);
   SetConsoleCtrlHandler(OnControlEvent, FALSE);
   g_active = nullptr;

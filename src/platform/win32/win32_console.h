@@ -12,9 +12,12 @@ namespace platform {
 // game's own active (the window as large as the console allows) and sets the input mode
 // to key, focus and size records without line editing. Everything comes back in the
 // destructor, on Ctrl+C, Ctrl+Break, closing the window, log-off and shut-down (the
-// control handler) and on a crash (the unhandled-exception filter). One at a time.
+// control handler), on a crash (the unhandled-exception filter) and when an exception
+// ends the program uncaught (the terminate handler). One at a time.
 class Win32Console {
  public:
+  // Whether standard input is a console (not a file or a pipe); the game needs one.
+  static bool StandardInputIsConsole();
   // Throws std::runtime_error when standard input is not a console.
   Win32Console();
   ~Win32Console();

@@ -40,6 +40,10 @@ int RunWin32Main(int argc, char** argv, int (*program)(platform::Platform&)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  if (!platform::Win32Console::StandardInputIsConsole()) {
+    std::fputs("varnholt: standard input must be a console\n", stderr);
+    return 2;
+  }
   try {
     platform::Win32Console console;
     platform::Win32Platform win32(console);
