@@ -1,4 +1,6 @@
 // Console input records of the win32 backend turned into key state and typed bytes.
+#include "platform/win32/console_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "platform/keyboard.h"
 #include "platform/virtual_keys.h"
-#include "platform/win32/console_input.h"
 
 namespace {
 
@@ -41,17 +42,18 @@ ConsoleInputEvent Focus(bool focused) {
 
 // The enhanced Right arrow pressed and let go: shows that this console marks enhanced keys.
 std::vector<ConsoleInputEvent> AfterArrow(std::vector<ConsoleInputEvent> events) {
-  events.insert(events.begin(), {Down(platform::VK_RIGHT, 0, 1, true), Up(platform::VK_RIGHT, true)});
+  events.insert(events.begin(),
+                {Down(platform::VK_RIGHT, 0, 1, true), Up(platform::VK_RIGHT, true)});
   return events;
 }
 
 struct Case {
   const char* name;
   std::vector<ConsoleInputEvent> events;
-  std::string typed;           // the character queue afterwards
-  std::vector<int> down;       // keys down afterwards
-  std::vector<int> notDown;    // keys that must not be down
-  std::uint64_t presses;       // key presses counted
+  std::string typed;         // the character queue afterwards
+  std::vector<int> down;     // keys down afterwards
+  std::vector<int> notDown;  // keys that must not be down
+  std::uint64_t presses;     // key presses counted
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -83,23 +85,51 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RepeatCountThreeIsThreePresses", {Down('A', u'a', 3)}, "aaa", {'A'}, {}, 3},
         Case{"KeyUpReleases", {Down('A', u'a'), Up('A')}, "a", {}, {'A'}, 1},
         Case{"FocusLossReleasesEveryKey",
-             {Down(VK_UP, 0, 1, true), Down(VK_SPACE, u' '), Focus(false)}, " ", {},
-             {VK_UP, VK_SPACE}, 2},
-        Case{"FocusGainChangesNothing", {Down(VK_SPACE, u' '), Focus(true)}, " ", {VK_SPACE}, {}, 1},
+             {Down(VK_UP, 0, 1, true), Down(VK_SPACE, u' '), Focus(false)},
+             " ",
+             {},
+             {VK_UP, VK_SPACE},
+             2},
+        Case{
+            "FocusGainChangesNothing", {Down(VK_SPACE, u' '), Focus(true)}, " ", {VK_SPACE}, {}, 1},
         Case{"CtrlLetterTypesNothing", {Down('C', 0x03)}, "", {'C'}, {}, 1},
-        Case{"LatinLetterTypesItsCodePageByte", {Down(VK_OEM_OTHER, u'\u00e9')}, "\x82",
-             {VK_OEM_OTHER}, {}, 1},
-        Case{"CharacterOutsideTheCodePageTypesNothing", {Down(VK_OEM_OTHER, u'\u20ac')}, "",
-             {VK_OEM_OTHER}, {}, 1},
+        Case{"LatinLetterTypesItsCodePageByte",
+             {Down(VK_OEM_OTHER, u'\u00e9')},
+             "\x82",
+             {VK_OEM_OTHER},
+             {},
+             1},
+        Case{"CharacterOutsideTheCodePageTypesNothing",
+             {Down(VK_OEM_OTHER, u'\u20ac')},
+             "",
+             {VK_OEM_OTHER},
+             {},
+             1},
         Case{"KeypadDigitWithNumLockOn", {Down(VK_NUMPAD8, u'8')}, "8", {VK_NUMPAD8}, {VK_UP}, 1},
-        Case{"KeypadWithNumLockOffIsTheKeypadKey", AfterArrow({Down(VK_UP)}), "", {VK_NUMPAD8},
-             {VK_UP}, 2},
-        Case{"KeypadHomeWithNumLockOffIsKeypad7", AfterArrow({Down(kVkHome)}), "",
-             {VK_NUMPAD7}, {kVkHome}, 2},
-        Case{"KeypadKeyWithNumLockOffReleases", AfterArrow({Down(VK_LEFT), Up(VK_LEFT)}), "", {},
-             {VK_NUMPAD4, VK_LEFT}, 2},
-        Case{"EnhancedArrowStaysAnArrow", AfterArrow({Down(VK_UP, 0, 1, true)}), "", {VK_UP},
-             {VK_NUMPAD8}, 2},
+        Case{"KeypadWithNumLockOffIsTheKeypadKey",
+             AfterArrow({Down(VK_UP)}),
+             "",
+             {VK_NUMPAD8},
+             {VK_UP},
+             2},
+        Case{"KeypadHomeWithNumLockOffIsKeypad7",
+             AfterArrow({Down(kVkHome)}),
+             "",
+             {VK_NUMPAD7},
+             {kVkHome},
+             2},
+        Case{"KeypadKeyWithNumLockOffReleases",
+             AfterArrow({Down(VK_LEFT), Up(VK_LEFT)}),
+             "",
+             {},
+             {VK_NUMPAD4, VK_LEFT},
+             2},
+        Case{"EnhancedArrowStaysAnArrow",
+             AfterArrow({Down(VK_UP, 0, 1, true)}),
+             "",
+             {VK_UP},
+             {VK_NUMPAD8},
+             2},
         Case{"ArrowOfAConsoleWithoutEnhancedFlags", {Down(VK_UP)}, "", {VK_UP}, {VK_NUMPAD8}, 1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

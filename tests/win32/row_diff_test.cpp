@@ -1,10 +1,11 @@
 // The win32 presenter's row diff: which rows are written after a change of the model.
+#include "platform/win32/row_diff.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/console_model.h"
-#include "platform/win32/row_diff.h"
 
 namespace {
 

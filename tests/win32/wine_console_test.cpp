@@ -5,14 +5,13 @@
 // and the player's screen is back. Built for the host (cmake/host); the paths come from
 // the environment that ctest sets.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -41,7 +40,8 @@ std::int64_t NowMs() {
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') throw std::runtime_error(std::string(name) + " is not set");
+  if (value == nullptr || *value == '\0')
+    throw std::runtime_error(std::string(name) + " is not set");
   return value;
 }
 
@@ -107,7 +107,9 @@ class WineRun {
     return true;
   }
   bool Shows(std::string_view text) const { return screen_.Text().find(text) != std::string::npos; }
-  bool WaitForText(std::string_view text) { return WaitUntil([&] { return Shows(text); }); }
+  bool WaitForText(std::string_view text) {
+    return WaitUntil([&] { return Shows(text); });
+  }
   // Sends `keys` every two seconds until `text` shows: a screen that flushes the input
   // while it builds up swallows what came too early.
   bool SendUntil(std::string_view keys, std::string_view text) {
@@ -132,7 +134,8 @@ class WineRun {
       const std::size_t at = row.find(text);
       if (at == std::string::npos) continue;
       int column = 0;  // characters before it: UTF-8 bytes that start one
-      for (std::size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+      for (std::size_t i = 0; i < at; ++i)
+        column += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
       return column;
     }
     return std::nullopt;
@@ -191,7 +194,8 @@ TEST(WineConsoleTest, MenuGameWithAHeldKeyAndEscapeEndTheProgramCleanly) {
     run.Send(kLeft);
     const std::optional<int> now = run.ColumnOf("<[|]>");
     return now.has_value() && *now <= *start - 3;
-  })) << "the ship did not fly left:\n" << run.Screen().Text();
+  })) << "the ship did not fly left:\n"
+      << run.Screen().Text();
 
   run.Send("\x1b");
   ASSERT_TRUE(run.WaitForText("TOP 20 SCORES")) << run.Screen().Text();
@@ -217,8 +221,8 @@ TEST(WineConsoleTest, SmallTerminalShowsTheWholeSmallerWindow) {
   ASSERT_TRUE(run.SendUntil("x", "Valkyrie")) << run.Screen().Text();
   ASSERT_TRUE(run.WaitUntil([&] {
     return run.ColumnOf("\u2554") == 0 && run.ColumnOf("\u2557") == 59;  // the frame's corners
-  }))
-      << "the menu's frame does not fill the terminal:\n" << run.Screen().Text();
+  })) << "the menu's frame does not fill the terminal:\n"
+      << run.Screen().Text();
   const int status = run.WaitExit("\x1b");
   ASSERT_NE(status, -1) << run.Screen().Text();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

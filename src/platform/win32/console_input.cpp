@@ -18,27 +18,42 @@ constexpr int kVkInsert = 0x2D;
 // The keypad digit a NumLock-off keypad key stands for, or -1.
 int KeypadDigitOf(int vk) {
   switch (vk) {
-    case kVkInsert: return 0;
-    case kVkEnd: return 1;
-    case VK_DOWN: return 2;
-    case kVkPageDown: return 3;
-    case VK_LEFT: return 4;
-    case kVkClear: return 5;
-    case VK_RIGHT: return 6;
-    case kVkHome: return 7;
-    case VK_UP: return 8;
-    case kVkPageUp: return 9;
-    default: return -1;
+    case kVkInsert:
+      return 0;
+    case kVkEnd:
+      return 1;
+    case VK_DOWN:
+      return 2;
+    case kVkPageDown:
+      return 3;
+    case VK_LEFT:
+      return 4;
+    case kVkClear:
+      return 5;
+    case VK_RIGHT:
+      return 6;
+    case kVkHome:
+      return 7;
+    case VK_UP:
+      return 8;
+    case kVkPageUp:
+      return 9;
+    default:
+      return -1;
   }
 }
 
 // The byte a key record types into the character queue, or -1.
 int TypedByte(int vk, char16_t ch) {
   switch (vk) {
-    case VK_RETURN: return '\n';
-    case VK_ESCAPE: return 0x1B;  // some consoles report Esc without its character
-    case VK_BACK: return VK_BACK;
-    default: break;
+    case VK_RETURN:
+      return '\n';
+    case VK_ESCAPE:
+      return 0x1B;  // some consoles report Esc without its character
+    case VK_BACK:
+      return VK_BACK;
+    default:
+      break;
   }
   if (ch == u'\t') return '\t';
   if (ch < 0x20 || ch == 0x7F) return -1;  // Ctrl combinations type nothing here

@@ -7,6 +7,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// winmm, after the types it uses
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -60,15 +61,17 @@ Win32Console::Win32Console() {
     throw std::runtime_error("standard input must be a console");
   playerInputMode_ = mode;
   // CONOUT$ is the active screen buffer even when standard output is redirected.
-  playerBuffer_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  playerBuffer_ =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   if (playerBuffer_ == INVALID_HANDLE_VALUE) throw std::runtime_error("no console to draw on");
   if (GetConsoleMode(playerBuffer_, &mode)) playerOutputMode_ = mode;
   SetLastError(ERROR_SUCCESS);
   titleSaved_ = GetConsoleTitleW(playerTitle_, static_cast<DWORD>(std::size(playerTitle_))) > 0 ||
                 GetLastError() == ERROR_SUCCESS;
-  buffer_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  buffer_ =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (buffer_ == INVALID_HANDLE_VALUE) {
     CloseHandle(playerBuffer_);
     throw std::runtime_error("cannot create a console screen buffer");
@@ -113,9 +116,11 @@ Coord Win32Console::LargestWindowSize() const {
 void Win32Console::SetBufferSize(Coord size) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(buffer_, &info)) {
-    const SMALL_RECT fits{0, 0,
-                          static_cast<SHORT>(std::min<int>(info.srWindow.Right - info.srWindow.Left + 1, size.x) - 1),
-                          static_cast<SHORT>(std::min<int>(info.srWindow.Bottom - info.srWindow.Top + 1, size.y) - 1)};
+    const SMALL_RECT fits{
+        0, 0,
+        static_cast<SHORT>(std::min<int>(info.srWindow.Right - info.srWindow.Left + 1, size.x) - 1),
+        static_cast<SHORT>(std::min<int>(info.srWindow.Bottom - info.srWindow.Top + 1, size.y) -
+                           1)};
     SetConsoleWindowInfo(buffer_, TRUE, &fits);
   }
   SetConsoleScreenBufferSize(buffer_, COORD{Clamp(size.x), Clamp(size.y)});

@@ -6,6 +6,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// winmm, after the types it uses
 #include <mmsystem.h>
 
 #include <string>
