@@ -26,6 +26,7 @@ void CheckEvents(const std::vector<KeyEvent>& events) {
         break;
       case KeyEvent::Kind::Interrupt:
       case KeyEvent::Kind::Suspend:
+      case KeyEvent::Kind::FocusLost:
         FUZZ_CHECK(e.vk == 0);
         break;
       default:

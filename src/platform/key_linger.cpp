@@ -21,6 +21,10 @@ void KeyLinger::Forget(int vk) {
   if (Valid(vk)) keys_[static_cast<std::size_t>(vk)].down = false;
 }
 
+void KeyLinger::ForgetAll() {
+  for (Key& key : keys_) key.down = false;
+}
+
 std::vector<int> KeyLinger::Expire(std::int64_t nowMs) {
   std::vector<int> released;
   for (std::size_t vk = 0; vk < keys_.size(); ++vk) {

@@ -22,6 +22,8 @@ class KeyLinger {
   void Press(int vk, std::int64_t nowMs);
   // The key was reported released some other way; it lingers no longer.
   void Forget(int vk);
+  // Every key is up at once, without waiting for its linger.
+  void ForgetAll();
   // The keys whose linger has run out by `nowMs`, in key order; they are no longer down.
   std::vector<int> Expire(std::int64_t nowMs);
   // When Expire will next release a key, if any is down.

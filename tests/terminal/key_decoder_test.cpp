@@ -14,7 +14,7 @@
 namespace platform {
 
 std::ostream& operator<<(std::ostream& out, const KeyEvent& e) {
-  static const char* const kinds[] = {"Press", "Release", "Interrupt", "Suspend"};
+  static const char* const kinds[] = {"Press", "Release", "Interrupt", "Suspend", "FocusLost"};
   return out << kinds[static_cast<int>(e.kind)] << "(vk 0x" << std::hex << e.vk << std::dec
              << ", ch " << e.ch << ")";
 }
@@ -27,6 +27,7 @@ KeyEvent Press(int vk, int ch = -1) { return {KeyEvent::Kind::Press, vk, ch}; }
 KeyEvent Release(int vk) { return {KeyEvent::Kind::Release, vk, -1}; }
 const KeyEvent kInterrupt{KeyEvent::Kind::Interrupt, 0, -1};
 const KeyEvent kSuspend{KeyEvent::Kind::Suspend, 0, -1};
+const KeyEvent kFocusLost{KeyEvent::Kind::FocusLost, 0, -1};
 
 struct Case {
   const char* name;
@@ -66,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"f2_tilde_form", "\x1b[12~", {Press(VK_F2)}},
         Case{"f3_letter_form", "\x1b[R\x1b[1;1:3R", {Press(VK_F3), Release(VK_F3)}},
         Case{"f3_tilde_form", "\x1b[13~\x1b[13;1:3~", {Press(VK_F3), Release(VK_F3)}},
+        Case{"focus_out_is_reported_focus_in_is_no_key", "\x1b[97;;97u\x1b[I\x1b[O",
+             {Press('A', 'a'), kFocusLost}},
         Case{"keypad_digit_numlock_on", "\x1b[57407;129;56u\x1b[57407;129:3u",
              {Press(VK_NUMPAD8, '8'), Release(VK_NUMPAD8)}},
         Case{"keypad_digit_without_text", "\x1b[57401u", {Press(VK_NUMPAD2, '2')}},
@@ -220,6 +223,15 @@ TEST(KeyDecoderTest, LegacyTapLingers150Ms) {
   decoder.Advance(1150);
   EXPECT_EQ(decoder.TakeEvents(), Events{Release('D')});
   EXPECT_EQ(decoder.NextDeadline(), std::nullopt);
+}
+
+TEST(KeyDecoderTest, FocusLossEndsEveryLingerAtOnce) {
+  KeyDecoder decoder(false);
+  decoder.Feed("d\x1b[O", 1000);
+  EXPECT_EQ(decoder.TakeEvents(), (Events{Press('D', 'd'), kFocusLost}));
+  EXPECT_EQ(decoder.NextDeadline(), std::nullopt);
+  decoder.Advance(1200);
+  EXPECT_TRUE(decoder.TakeEvents().empty());
 }
 
 TEST(KeyDecoderTest, HeldKeyStaysDownThroughAutoRepeatAndLetsGoSoonAfter) {

@@ -164,6 +164,7 @@ class PtyRun {
     ExpectUndone("\x1b[?25l", "\x1b[?25h", "the cursor is still hidden");
     ExpectUndone("\x1b[?7l", "\x1b[?7h", "auto-wrap off");
     ExpectUndone("\x1b=", "\x1b>", "keypad mode on");
+    ExpectUndone("\x1b[?1004h", "\x1b[?1004l", "focus reporting on");
     EXPECT_EQ(Count(transcript_, "\x1b[>27u"), Count(transcript_, "\x1b[<u"));
     if (const std::size_t push = transcript_.rfind("\x1b[>27u"); push != std::string::npos) {
       EXPECT_LT(push, transcript_.rfind("\x1b[<u"));

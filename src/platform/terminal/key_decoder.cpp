@@ -221,6 +221,11 @@ std::size_t KeyDecoder::ParseCsi(std::string_view s, std::int64_t nowMs) {
   const std::string_view params = s.substr(2, paramsEnd - 2);
   // Replies to queries (private markers) and sequences with intermediates are no keys.
   const bool privateMarker = !params.empty() && params[0] >= '<' && params[0] <= '?';
+  if (params.empty() && final == 'O') {  // focus out (focus reporting); focus in is ignored
+    linger_.ForgetAll();
+    Emit(KeyEvent::Kind::FocusLost);
+    return i + 1;
+  }
   if (!privateMarker && paramsEnd == i) KittyKey(params, final, nowMs);
   return i + 1;
 }

@@ -13,8 +13,9 @@ namespace platform {
 
 struct KeyEvent {
   // Interrupt and Suspend stand for Ctrl+C and Ctrl+Z, which the kitty protocol reports as
-  // keys instead of letting the terminal raise the signals.
-  enum class Kind { Press, Release, Interrupt, Suspend };
+  // keys instead of letting the terminal raise the signals. FocusLost: the terminal's window
+  // lost the keyboard, so keys released from now on are never reported.
+  enum class Kind { Press, Release, Interrupt, Suspend, FocusLost };
   Kind kind = Kind::Press;
   int vk = 0;   // virtual-key code (Press, Release)
   int ch = -1;  // the code-page-437 byte the key typed, or -1 (Press only)

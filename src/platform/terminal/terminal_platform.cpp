@@ -74,6 +74,7 @@ void TerminalPlatform::TakeInput() {
       case KeyEvent::Kind::Release: Keys().Release(event.vk); break;
       case KeyEvent::Kind::Interrupt: raise(SIGINT); break;
       case KeyEvent::Kind::Suspend: raise(SIGTSTP); break;
+      case KeyEvent::Kind::FocusLost: Keys().ReleaseAll(); break;
     }
   }
 }

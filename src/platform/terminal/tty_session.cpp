@@ -23,13 +23,15 @@ constexpr int kOut = STDOUT_FILENO;
 constexpr int kProbeTimeoutMs = 1000;
 constexpr std::int64_t kHangUpCheckMs = 100;
 
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b=";
+// Focus reporting (?1004): a key let go while another window has the keyboard is never
+// reported, so losing the focus must release every key.
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b=\x1b[?1004h";
 constexpr char kPushKitty[] = "\x1b[>27u";
 constexpr char kPopKitty[] = "\x1b[<u";
 // Ends an interrupted synchronized update, pops the keyboard flags before the alternate
 // screen is left (the terminal keeps them per screen), then undoes the rest of kEnter.
 constexpr char kLeaveHead[] = "\x1b[?2026l";
-constexpr char kLeaveTail[] = "\x1b>\x1b[?7h\x1b[?25h\x1b[0m\x1b[?1049l";
+constexpr char kLeaveTail[] = "\x1b[?1004l\x1b>\x1b[?7h\x1b[?25h\x1b[0m\x1b[?1049l";
 // Puts the 16 ANSI colours back to the player's own palette after SetPalette.
 constexpr char kResetPalette[] = "\x1b]104;0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15\x1b\\";
 constexpr char kProbe[] = "\x1b[?u\x1b[c";
