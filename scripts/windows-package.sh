@@ -41,7 +41,8 @@ options screen has a help page (I).
 
 Building it yourself
 --------------------
-From the source tree, with CMake 3.20 or later and a C++20 compiler.
+From the source tree, with CMake 3.20 or later and a C++20 compiler. This zip was built
+with MinGW-w64 (GCC); the MSVC steps below are the usual CMake ones and have not been tried.
 
 With Visual Studio (MSVC), in a Developer Command Prompt:
 
