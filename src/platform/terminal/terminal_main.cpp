@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/command_line.h"
 #include "platform/terminal/small_terminal_notice.h"
 #include "platform/terminal/terminal_platform.h"
 #include "platform/terminal/tty_session.h"
@@ -63,18 +65,9 @@ void PrintHelp() {
 }  // namespace
 
 int RunTerminalMain(int argc, char** argv, int (*program)(platform::Platform&)) {
-  if (argc > 1) {
-    const std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--help") {
-      PrintHelp();
-      return 0;
-    }
-    if (argc == 2 && arg == "--version") {
-      std::printf("varnholt %s\n", VARNHOLT_VERSION);
-      return 0;
-    }
-    std::fputs(kUsage, stderr);
-    return 2;
+  if (const std::optional<int> answered =
+          platform::AnswerCommandLine(argc, argv, VARNHOLT_VERSION, kUsage, PrintHelp)) {
+    return *answered;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("varnholt: standard input and output must be a terminal\n", stderr);

@@ -3,8 +3,9 @@
 
 #include <cstdio>
 #include <exception>
-#include <string_view>
+#include <optional>
 
+#include "platform/command_line.h"
 #include "platform/win32/win32_console.h"
 #include "platform/win32/win32_platform.h"
 
@@ -27,18 +28,9 @@ constexpr char kUsage[] =
 }  // namespace
 
 int RunWin32Main(int argc, char** argv, int (*program)(platform::Platform&)) {
-  if (argc > 1) {
-    const std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (argc == 2 && arg == "--version") {
-      std::printf("varnholt %s\n", VARNHOLT_VERSION);
-      return 0;
-    }
-    std::fputs(kUsage, stderr);
-    return 2;
+  if (const std::optional<int> answered = platform::AnswerCommandLine(
+          argc, argv, VARNHOLT_VERSION, kUsage, [] { std::fputs(kUsage, stdout); })) {
+    return *answered;
   }
   if (!platform::Win32Console::StandardInputIsConsole()) {
     std::fputs("varnholt: standard input must be a console\n", stderr);
