@@ -37,6 +37,20 @@ TEST(ConsoleModel, LastColumnWithWrapOnMovesToNextRowAndWithWrapOffOverwrites) {
   EXPECT_EQ(model.Cursor(), (Coord{9, 2}));
 }
 
+TEST(ConsoleModel, LongNarrowWriteWrapsRowByRowAndScrollsInCurrentAttributes) {
+  ConsoleModel model({6, 3}, {6, 3});
+  model.SetCursor({2, 0});
+  model.SetAttributes(0x1E);
+  model.WriteNarrow("abcdefg\thijklmnop");
+  EXPECT_EQ(model.RowText(0), "efg  h");
+  EXPECT_EQ(model.RowText(1), "ijklmn");
+  EXPECT_EQ(model.RowText(2), "op    ");
+  EXPECT_EQ(model.Cursor(), (Coord{2, 2}));
+  EXPECT_EQ(model.At(5, 0).attr, 0x1E);
+  EXPECT_EQ(model.At(3, 0).attr, 0x07);  // passed over by the tab
+  EXPECT_EQ(model.At(5, 2).attr, 0x1E);  // the row scrolled in
+}
+
 TEST(ConsoleModel, LineFeedOnLastRowScrollsWithBlankRowInCurrentAttributes) {
   ConsoleModel model({4, 2}, {4, 2});
   model.WriteNarrow("ab\ncd");
@@ -80,6 +94,13 @@ TEST(ConsoleModel, FillsStopAtBufferEnd) {
   EXPECT_EQ(model.At(3, 0).attr, 0x4F);
   EXPECT_EQ(model.At(1, 1).attr, 0x4F);
   EXPECT_EQ(model.At(2, 1).attr, 0x07);
+  EXPECT_EQ(model.FillCells({U'*', 0x1E}, 100, {3, 0}), 5);
+  EXPECT_EQ(model.RowText(0), "   *");
+  EXPECT_EQ(model.RowText(1), "****");
+  EXPECT_EQ(model.At(0, 1), (platform::Cell{U'*', 0x1E}));
+  EXPECT_EQ(model.FillCells({U'!', 0x07}, 1, {4, 0}), 0);  // outside the buffer
+  EXPECT_EQ(model.FillCells({U'!', 0x07}, 0, {0, 0}), 0);
+  EXPECT_EQ(model.RowText(0), "   *");
 }
 
 class PlatformStreamsTest : public VirtualConsoleTest {};

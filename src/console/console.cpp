@@ -56,11 +56,7 @@ int WindowHeight() {
 
 void ClearScreen() {
   const platform::Coord size = g_console->BufferSize();
-  const std::uint16_t attr = g_console->Attributes();
-  for (int r = 0; r < size.y; ++r) {
-    g_console->FillAttributes(attr, size.x, {0, r});
-    g_console->FillCharacters(U' ', size.x, {0, r});
-  }
+  g_console->FillCells({U' ', g_console->Attributes()}, size.x * size.y, {0, 0});
   MoveCursor(0, 0);
 }
 

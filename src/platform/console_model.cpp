@@ -68,13 +68,40 @@ bool ConsoleModel::SetCursor(Coord pos) {
   return true;
 }
 
+namespace {
+// The bytes narrow output processes instead of storing.
+bool IsProcessed(unsigned char b) {
+  return b == '\n' || b == '\r' || b == '\b' || b == '\t' || b == 0x07;
+}
+}  // namespace
+
 void ConsoleModel::WriteNarrow(std::string_view bytes) {
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == '\n' || b == '\r' || b == '\b' || b == '\t' || b == 0x07) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (IsProcessed(b)) {
       WriteChar(b);
+      ++i;
+      continue;
+    }
+    // Stored bytes that land before the last column go in as one run; a write in the last
+    // column (which wraps or stays there) is Put's.
+    Cell* row = &cells_[Index(0, cursor_.y)];
+    const std::uint16_t attr = attributes_;
+    const int last = size_.x - 1;
+    const std::size_t start = i;
+    int x = cursor_.x;
+    for (; x < last && i < bytes.size(); ++i, ++x) {
+      const auto stored = static_cast<unsigned char>(bytes[i]);
+      if (IsProcessed(stored)) break;
+      row[x] = Cell{Cp437ToUnicode(stored), attr};
+    }
+    if (i > start) {
+      cursor_.x = x;
+      ++revision_;
     } else {
       Put(Cp437ToUnicode(b));
+      ++i;
     }
   }
 }
@@ -149,22 +176,43 @@ void ConsoleModel::ScrollUp() {
   std::fill(cells_.end() - size_.x, cells_.end(), Cell{U' ', attributes_});
 }
 
-int ConsoleModel::FillCharacters(char32_t ch, int count, Coord from) {
-  if (from.x < 0 || from.y < 0 || from.x >= size_.x || from.y >= size_.y || count <= 0) return 0;
+std::span<Cell> ConsoleModel::FillRange(int count, Coord from) {
+  if (from.x < 0 || from.y < 0 || from.x >= size_.x || from.y >= size_.y || count <= 0) return {};
   const std::size_t start = Index(from.x, from.y);
-  const std::size_t n = std::min(cells_.size() - start, static_cast<std::size_t>(count));
-  for (std::size_t i = 0; i < n; ++i) cells_[start + i].ch = ch;
+  return std::span<Cell>(cells_).subspan(start, std::min(cells_.size() - start, static_cast<std::size_t>(count)));
+}
+
+int ConsoleModel::FillCharacters(char32_t ch, int count, Coord from) {
+  const std::span<Cell> cells = FillRange(count, from);
+  if (cells.empty()) return 0;
+  for (Cell& cell : cells) cell.ch = ch;
   ++revision_;
-  return static_cast<int>(n);
+  return static_cast<int>(cells.size());
 }
 
 int ConsoleModel::FillAttributes(std::uint16_t attr, int count, Coord from) {
-  if (from.x < 0 || from.y < 0 || from.x >= size_.x || from.y >= size_.y || count <= 0) return 0;
-  const std::size_t start = Index(from.x, from.y);
-  const std::size_t n = std::min(cells_.size() - start, static_cast<std::size_t>(count));
-  for (std::size_t i = 0; i < n; ++i) cells_[start + i].attr = attr;
+  const std::span<Cell> cells = FillRange(count, from);
+  if (cells.empty()) return 0;
+  for (Cell& cell : cells) cell.attr = attr;
   ++revision_;
-  return static_cast<int>(n);
+  return static_cast<int>(cells.size());
+}
+
+int ConsoleModel::FillCells(Cell cell, int count, Coord from) {
+  const std::span<Cell> cells = FillRange(count, from);
+  if (cells.empty()) return 0;
+  // A few cells are set one by one and the rest copied from them in doubling blocks: a
+  // screenful is filled every frame, and block copies are many times faster.
+  constexpr std::size_t kFirst = 16;
+  std::size_t filled = std::min(cells.size(), kFirst);
+  std::fill_n(cells.begin(), filled, cell);
+  while (filled < cells.size()) {
+    const std::size_t block = std::min(filled, cells.size() - filled);
+    std::copy_n(cells.begin(), block, cells.begin() + static_cast<std::ptrdiff_t>(filled));
+    filled += block;
+  }
+  ++revision_;
+  return static_cast<int>(cells.size());
 }
 
 std::string ConsoleModel::RowText(int y) const {

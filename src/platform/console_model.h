@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,12 @@ struct WindowRect {
 struct Cell {
   char32_t ch = U' ';
   std::uint16_t attr = 0x07;
+  // Always zero: a cell has no padding, so equal cells have equal bytes and a presenter can
+  // compare rows of cells as memory.
+  std::uint16_t reserved = 0;
   bool operator==(const Cell&) const = default;
 };
+static_assert(sizeof(Cell) == sizeof(char32_t) + 2 * sizeof(std::uint16_t));
 
 class ConsoleModel {
  public:
@@ -66,8 +71,10 @@ class ConsoleModel {
   void WriteChar(char32_t ch);
 
   // Row-major fills from `from`, stopping at the buffer end; return the cells written.
+  // FillCells sets the character and the attributes together.
   int FillCharacters(char32_t ch, int count, Coord from);
   int FillAttributes(std::uint16_t attr, int count, Coord from);
+  int FillCells(Cell cell, int count, Coord from);
 
   const Cell& At(int x, int y) const { return cells_[Index(x, y)]; }
   std::string RowText(int y) const;  // the row as UTF-8
@@ -86,6 +93,8 @@ class ConsoleModel {
   void LineFeed();
   void ScrollUp();
   void ClampWindow();
+  // The cells a fill of `count` from `from` covers; none when it is refused.
+  std::span<Cell> FillRange(int count, Coord from);
 
   Coord size_;
   Coord largest_;

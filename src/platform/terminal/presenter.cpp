@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -23,13 +24,11 @@ constexpr std::array<Rgb, 16> kPalette = {{
     {255, 0, 0}, {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
 }};
 
-// What the presenter remembers of a cell: its character (values past Unicode, which all
-// show as U+FFFD, capped) and its colours.
+// What a terminal cell shows of a model cell: its character (values past Unicode, which
+// all show as U+FFFD, capped) and its colours.
 std::uint32_t ShownKey(const Cell& cell) {
   return (std::min<std::uint32_t>(cell.ch, 0xFFFFFE) << 8) | (cell.attr & 0xFFu);
 }
-// No cell has this key, so a cleared terminal differs from every cell.
-constexpr std::uint32_t kUnknownKey = 0xFFFFFFFF;
 
 // ANSI numbers colours red = 1, green = 2, blue = 4; the console's bit order is reversed.
 // The mapping is its own inverse.
@@ -51,12 +50,27 @@ bool IsBlank(char32_t ch) { return ch == U' ' || ch == 0; }
 int ForegroundOf(const Cell& cell) { return cell.attr & 0x0F; }
 int BackgroundOf(const Cell& cell) { return (cell.attr >> 4) & 0x0F; }
 
-// Whether a terminal cell showing the cell of key `shown` already looks like `cell`, whose
-// key differs: a blank's foreground cannot be seen.
-bool LooksSame(const Cell& cell, std::uint32_t shown) {
-  const std::uint32_t shownAttr = shown & 0xFF;
-  if (static_cast<std::uint32_t>(BackgroundOf(cell)) != (shownAttr >> 4)) return false;
-  return IsBlank(cell.ch) && IsBlank(shown >> 8);
+// The first cell from `from` on, before `end`, that differs from the shown cell (`end` when
+// there is none). Cells have no padding, so they compare as memory; most of a frame is what
+// the last one was, so a whole row is compared at once first, and in a row that differs,
+// runs of kRunCells cells before single cells.
+constexpr int kRunCells = 8;
+int FirstDifference(const Cell* cells, const Cell* shown, int from, int end) {
+  const auto same = [cells, shown](int at, int count) {
+    return std::memcmp(cells + at, shown + at, static_cast<std::size_t>(count) * sizeof(Cell)) == 0;
+  };
+  if (from == 0 && same(0, end)) return end;
+  int x = from;
+  while (x + kRunCells <= end && same(x, kRunCells)) x += kRunCells;
+  while (x < end && same(x, 1)) ++x;
+  return x;
+}
+
+// Whether a terminal cell showing `shown` already looks like `cell`: the same character
+// and colours, or two blanks on the same background (a blank's foreground cannot be seen).
+bool LooksSame(const Cell& cell, const Cell& shown) {
+  if (ShownKey(cell) == ShownKey(shown)) return true;
+  return BackgroundOf(cell) == BackgroundOf(shown) && IsBlank(cell.ch) && IsBlank(shown.ch);
 }
 
 std::size_t Utf8Length(char32_t ch) {
@@ -121,12 +135,13 @@ std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
   out_.clear();
   out_ += "\x1b[?2026h";
   const std::size_t opening = out_.size();
-  if (!valid_ || window != window_ || area != area_) {
-    // Start from a known terminal: default colours, cleared, nothing of ours shown.
+  // Start from a known terminal: default colours, cleared, nothing of ours shown.
+  const bool cleared = !valid_ || window != window_ || area != area_;
+  if (cleared) {
     out_ += "\x1b[0m\x1b[2J";
     window_ = window;
     area_ = area;
-    shown_.assign(static_cast<std::size_t>(area.x) * static_cast<std::size_t>(area.y), kUnknownKey);
+    shown_.assign(static_cast<std::size_t>(area.x) * static_cast<std::size_t>(area.y), Cell{});
     cursorX_ = cursorY_ = -1;
     foreground_ = background_ = -1;
     cursorShown_ = -1;
@@ -137,20 +152,19 @@ std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
   for (int y = 0; y < area.y; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(area.x);
     const Cell* cells = &model.At(window.left, window.top + y);
-    std::uint32_t* shownRow = shown_.data() + row;
-    for (int x = 0; x < area.x; ++x) {
+    Cell* shownRow = shown_.data() + row;
+    for (int x = cleared ? 0 : FirstDifference(cells, shownRow, 0, area.x); x < area.x;
+         x = cleared ? x + 1 : FirstDifference(cells, shownRow, x + 1, area.x)) {
       const Cell& cell = cells[x];
-      const std::uint32_t key = ShownKey(cell);
-      std::uint32_t& shown = shownRow[x];
-      if (key == shown) continue;
-      if (LooksSame(cell, shown)) {
-        shown = key;  // no difference to see; the next frame compares equal at once
+      Cell& shown = shownRow[x];
+      if (!cleared && LooksSame(cell, shown)) {
+        shown = cell;  // no difference to see; the next frame compares equal at once
         continue;
       }
       MoveTo(x, y, model);
       SetColours(cell);
       AppendCell(cell.ch);
-      shown = key;
+      shown = cell;
       // With auto-wrap off the cursor stays in the last column; its column is unknown there.
       cursorX_ = (x + 1 < terminalSize.x) ? x + 1 : -1;
       cursorY_ = y;
@@ -168,6 +182,8 @@ std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
 }
 
 bool Presenter::CanRewriteUpTo(int x, int y, const ConsoleModel& model, std::size_t limit) const {
+  // Every cell takes at least a byte.
+  if (static_cast<std::size_t>(x - cursorX_) > limit) return false;
   std::size_t bytes = 0;
   for (int i = cursorX_; i < x; ++i) {
     const Cell& cell = model.At(window_.left + i, window_.top + y);

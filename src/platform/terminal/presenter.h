@@ -38,7 +38,8 @@ class Presenter {
   bool valid_ = false;
   WindowRect window_{};
   Coord area_{};             // the cells shown: the window clipped to the terminal
-  std::vector<std::uint32_t> shown_;  // what the terminal shows, area_.x * area_.y cells
+  // What the terminal shows, area_.x * area_.y cells: the model's cells as last compared.
+  std::vector<Cell> shown_;
   std::uint64_t revision_ = 0;
   // What the terminal's state is known to be; -1 = unknown. After a write in the last
   // column the row is still known while the column is not.
