@@ -6,19 +6,18 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-#include <utmp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +36,7 @@
 #include "platform/terminal/presenter.h"
 #include "platform/virtual/virtual_platform.h"
 #include "platform/virtual_keys.h"
+#include "pty_program.h"
 
 namespace {
 
@@ -346,12 +346,6 @@ BENCHMARK(BM_NcursesFrame)->ArgName("truecolor")->Arg(0)->Arg(1)->Unit(benchmark
 // The real program in a pseudo-terminal, played by a script as a kitty terminal would
 // deliver it.
 
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 std::size_t Count(std::string_view text, std::string_view what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
@@ -385,41 +379,16 @@ double ProcessCpuUs(pid_t pid) {
 
 class ProgramInPty {
  public:
-  explicit ProgramInPty(const std::string& binary) {
-    char dirTemplate[] = "/tmp/varnholt-bench-XXXXXX";
-    if (mkdtemp(dirTemplate) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = dirTemplate;
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(kSize.x);
-    ws.ws_row = static_cast<unsigned short>(kSize.y);
-    int slave = -1;
-    if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(master_);
-      login_tty(slave);
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-kitty", 1);
-      setenv("COLORTERM", "truecolor", 1);
-      execl(binary.c_str(), "varnholt", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(slave);
+  explicit ProgramInPty(const std::string& binary) : pty_(kSize.x, kSize.y, "varnholt-bench") {
+    pty_.Start({.file = binary,
+                .argv = {"varnholt"},
+                .environment = {{"TERM", "xterm-kitty"}, {"COLORTERM", "truecolor"}}});
   }
+  // Asks the program to end, and gives it five seconds before the pty kills it.
   ~ProgramInPty() {
-    kill(pid_, SIGTERM);
+    kill(pty_.Pid(), SIGTERM);
     const std::int64_t deadline = NowMs() + 5000;
-    while (waitpid(pid_, nullptr, WNOHANG) != pid_) {
-      if (NowMs() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        break;
-      }
-      Pump(10);
-    }
-    close(master_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    while (!pty_.Exited() && NowMs() <= deadline) Pump(10);
   }
 
   // Takes in what the program wrote for up to `ms`, answering its terminal queries as a
@@ -427,12 +396,11 @@ class ProgramInPty {
   void Pump(int ms) {
     const std::int64_t until = NowMs() + ms;
     do {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, until - NowMs()))) <= 0) continue;
-      char chunk[65536];
-      const ssize_t n = read(master_, chunk, sizeof chunk);
-      if (n <= 0) return;
-      out_.append(chunk, static_cast<std::size_t>(n));
+      const std::optional<std::string> chunk =
+          pty_.Read(static_cast<int>(std::max<std::int64_t>(0, until - NowMs())));
+      if (!chunk) return;
+      if (chunk->empty()) continue;
+      out_.append(*chunk);
       if (!answered_ && out_.find("\x1b[c") != std::string::npos) {
         Send("\x1b[?0u\x1b[?62;22c");
         answered_ = true;
@@ -455,15 +423,13 @@ class ProgramInPty {
     return true;
   }
   void Send(std::string_view bytes) {
-    if (write(master_, bytes.data(), bytes.size()) < 0) throw std::runtime_error("write to pty");
+    if (!pty_.Send(bytes)) throw std::runtime_error("write to pty");
   }
-  pid_t Pid() const { return pid_; }
+  pid_t Pid() const { return pty_.Pid(); }
   const std::string& Output() const { return out_; }
 
  private:
-  std::string dir_;
-  int master_ = -1;
-  pid_t pid_ = -1;
+  PtyProgram pty_;
   std::string out_;
   std::size_t mark_ = 0;
   bool answered_ = false;

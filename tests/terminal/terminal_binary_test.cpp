@@ -2,37 +2,26 @@
 // exit, and the terminal left as it was found; and the command line.
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "vterm_screen.h"
+#include "vterm_program.h"
 
 namespace {
 
 constexpr int kDeadlineMs = 30'000;  // generous: sanitizer builds on a busy machine
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 std::size_t Count(const std::string& text, std::string_view what) {
   std::size_t n = 0;
@@ -40,125 +29,34 @@ std::size_t Count(const std::string& text, std::string_view what) {
   return n;
 }
 
-// The program on the slave side of a pty; the test plays the terminal on the master side.
-class PtyRun {
+// The program on the slave side of a pty; the test plays the terminal on the master side,
+// answering the kitty keyboard query only as a kitty terminal, and keeps a transcript of
+// everything the program wrote.
+class PtyRun : public VtermProgram {
  public:
   // `term` is the program's TERM; with `ignoreHangup` it starts with SIGHUP ignored, as
   // under nohup; `colorterm` is its COLORTERM (none when null).
   PtyRun(platform::Coord size, bool kittyTerminal, const char* term = "xterm-256color",
          bool ignoreHangup = false, const char* colorterm = nullptr)
-      : screen_(size.x, size.y), kitty_(kittyTerminal) {
-    char dirTemplate[] = "/tmp/varnholt-pty-XXXXXX";
-    dir_ = mkdtemp(dirTemplate);
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(size.x);
-    ws.ws_row = static_cast<unsigned short>(size.y);
-    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
-    tcgetattr(slave_, &before_);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(master_);
-      login_tty(slave_);
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      setenv("TERM", term, 1);
-      if (colorterm != nullptr) {
-        setenv("COLORTERM", colorterm, 1);
-      } else {
-        unsetenv("COLORTERM");
-      }
-      if (ignoreHangup) signal(SIGHUP, SIG_IGN);
-      execl(VARNHOLT_BINARY, "varnholt", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+      : VtermProgram(size, "varnholt-pty", kDeadlineMs, 0), kitty_(kittyTerminal) {
+    tcgetattr(Pty().Slave(), &before_);
+    Start({.file = VARNHOLT_BINARY,
+           .argv = {"varnholt"},
+           .environment = {{"TERM", term},
+                           {"COLORTERM", colorterm != nullptr ? std::optional<std::string>(colorterm)
+                                                              : std::nullopt}},
+           .ignoreHangup = ignoreHangup});
   }
 
-  ~PtyRun() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-    close(slave_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  // Reads what the program wrote for up to `timeoutMs`, playing the terminal: the screen
-  // takes it in, and queries are answered (the kitty keyboard query only by a kitty one).
-  void Pump(int timeoutMs) {
-    if (master_ < 0) {  // the terminal is closed: only time passes
-      poll(nullptr, 0, timeoutMs);
-      return;
-    }
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return;
-    char chunk[8192];
-    const ssize_t n = read(master_, chunk, sizeof chunk);
-    if (n <= 0) return;
-    transcript_.append(chunk, static_cast<std::size_t>(n));
-    for (std::size_t at = transcript_.find("\x1b[?u", scanned_); at != std::string::npos;
-         at = transcript_.find("\x1b[?u", at + 1)) {
-      if (kitty_) Send("\x1b[?0u");
-    }
-    scanned_ = transcript_.size() < 3 ? 0 : transcript_.size() - 3;
-    screen_.Feed(std::string_view(chunk, static_cast<std::size_t>(n)));
-    Send(screen_.TakeReplies());
-  }
-
-  bool WaitUntil(const std::function<bool()>& condition) {
-    const std::int64_t deadline = NowMs() + kDeadlineMs;
-    while (!condition()) {
-      if (NowMs() > deadline) return false;
-      Pump(50);
-    }
-    return true;
-  }
-  bool WaitForText(const std::string& text) {
-    return WaitUntil([&] { return screen_.Text().find(text) != std::string::npos; });
-  }
-
-  void Send(std::string_view bytes) {
-    if (!bytes.empty() && write(master_, bytes.data(), bytes.size()) < 0) ADD_FAILURE() << "write";
-  }
-
-  // Closes the terminal's side, as closing the window does: the program's tty hangs up.
-  void CloseTerminal() {
-    close(master_);
-    master_ = -1;
-  }
+  void CloseTerminal() { Pty().CloseTerminal(); }
 
   void Resize(platform::Coord size) {
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(size.x);
-    ws.ws_row = static_cast<unsigned short>(size.y);
-    screen_.Resize(size.x, size.y);
-    ioctl(master_, TIOCSWINSZ, &ws);
-  }
-
-  // Waits for the program to end, sending `keys` again every two seconds (a loading
-  // screen may swallow the first); returns the wait status, or -1 at the deadline.
-  int WaitExit(std::string_view keys = {}) {
-    const std::int64_t deadline = NowMs() + kDeadlineMs;
-    std::int64_t nextSend = 0;
-    while (NowMs() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        Pump(0);
-        for (int i = 0; i < 100 && Readable(); ++i) Pump(0);
-        return status;
-      }
-      if (!keys.empty() && NowMs() >= nextSend) {
-        Send(keys);
-        nextSend = NowMs() + 2000;
-      }
-      Pump(50);
-    }
-    return -1;
+    Screen().Resize(size.x, size.y);
+    Pty().Resize(size.x, size.y);
   }
 
   void ExpectTerminalRestored() {
-    EXPECT_FALSE(screen_.AltScreen()) << "the alternate screen is still on";
+    EXPECT_FALSE(Screen().AltScreen()) << "the alternate screen is still on";
     // From the transcript, not the screen's state: leaving the alternate screen makes
     // libvterm show its cursor again by itself, where other terminals keep it hidden.
     ExpectUndone("\x1b[?25l", "\x1b[?25h", "the cursor is still hidden");
@@ -172,7 +70,7 @@ class PtyRun {
           << "flags popped after leaving the alternate screen";
     }
     termios after{};
-    tcgetattr(slave_, &after);
+    tcgetattr(Pty().Slave(), &after);
     EXPECT_EQ(after.c_iflag, before_.c_iflag);
     EXPECT_EQ(after.c_oflag, before_.c_oflag);
     EXPECT_EQ(after.c_cflag, before_.c_cflag);
@@ -188,24 +86,19 @@ class PtyRun {
     EXPECT_TRUE(lastChange == std::string::npos || lastChange < lastUndo) << what;
   }
 
-  pid_t Pid() const { return pid_; }
   const std::string& Transcript() const { return transcript_; }
-  VtermScreen& Screen() { return screen_; }
 
  private:
-  bool Readable() {
-    if (master_ < 0) return false;
-    pollfd p{master_, POLLIN, 0};
-    return poll(&p, 1, 0) > 0;
+  void Saw(std::string_view output) override {
+    transcript_.append(output);
+    for (std::size_t at = transcript_.find("\x1b[?u", scanned_); at != std::string::npos;
+         at = transcript_.find("\x1b[?u", at + 1)) {
+      if (kitty_) Send("\x1b[?0u");
+    }
+    scanned_ = transcript_.size() < 3 ? 0 : transcript_.size() - 3;
   }
 
-  VtermScreen screen_;
   bool kitty_;
-  std::string dir_;
-  int master_ = -1;
-  int slave_ = -1;
-  pid_t pid_ = -1;
-  bool exited_ = false;
   termios before_{};
   std::string transcript_;
   std::size_t scanned_ = 0;

@@ -6,37 +6,27 @@
 // the environment that ctest sets.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utmp.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "vterm_screen.h"
+#include "vterm_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kDeadlineMs = 60'000;  // generous: wine's first start in a busy machine is slow
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+// After wine ends, its console's last output (the player's screen restored) may still come.
+constexpr int kSettleMs = 200;
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -53,83 +43,21 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 // wine running the program on the slave side of a pty; the test is the terminal.
-class WineRun {
+class WineRun : public VtermProgram {
  public:
-  explicit WineRun(int columns = 80, int rows = 40) : screen_(columns, rows) {
-    dir_ = fs::temp_directory_path() / ("varnholt-wine-" + std::to_string(getpid()));
-    fs::create_directories(dir_ / "Sound");
-    fs::copy_file(Env("VARNHOLT_MUSIC_WAV"), dir_ / "Sound" / "VozaderavMain.wav");
+  explicit WineRun(int columns = 80, int rows = 40)
+      : VtermProgram({columns, rows}, "varnholt-wine", kDeadlineMs, kSettleMs) {
+    fs::create_directories(Dir() / "Sound");
+    fs::copy_file(Env("VARNHOLT_MUSIC_WAV"), Dir() / "Sound" / "VozaderavMain.wav");
     const std::string wine = Env("VARNHOLT_WINE");
-    const std::string exe = Env("VARNHOLT_EXE");
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(columns);
-    ws.ws_row = static_cast<unsigned short>(rows);
-    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(master_);
-      login_tty(slave_);
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-256color", 1);
-      setenv("WINEDEBUG", "-all", 1);
-      execlp(wine.c_str(), wine.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-
-  ~WineRun() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(master_);
-    close(slave_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  void Pump(int timeoutMs) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return;
-    char chunk[8192];
-    const ssize_t n = read(master_, chunk, sizeof chunk);
-    if (n <= 0) return;
-    screen_.Feed(std::string_view(chunk, static_cast<std::size_t>(n)));
-    Send(screen_.TakeReplies());
-  }
-
-  bool WaitUntil(const std::function<bool()>& condition) {
-    const std::int64_t deadline = NowMs() + kDeadlineMs;
-    while (!condition()) {
-      if (NowMs() > deadline) return false;
-      Pump(50);
-    }
-    return true;
-  }
-  bool Shows(std::string_view text) const { return screen_.Text().find(text) != std::string::npos; }
-  bool WaitForText(std::string_view text) {
-    return WaitUntil([&] { return Shows(text); });
-  }
-  // Sends `keys` every two seconds until `text` shows: a screen that flushes the input
-  // while it builds up swallows what came too early.
-  bool SendUntil(std::string_view keys, std::string_view text) {
-    std::int64_t nextSend = 0;
-    return WaitUntil([&] {
-      if (NowMs() >= nextSend) {
-        Send(keys);
-        nextSend = NowMs() + 2000;
-      }
-      return Shows(text);
-    });
-  }
-
-  void Send(std::string_view bytes) {
-    if (!bytes.empty() && write(master_, bytes.data(), bytes.size()) < 0) ADD_FAILURE() << "write";
+    Start({.file = wine,
+           .argv = {wine, Env("VARNHOLT_EXE")},
+           .environment = {{"TERM", "xterm-256color"}, {"WINEDEBUG", "-all"}}});
   }
 
   // The column of the first cell showing `text` on any row, or nothing.
   std::optional<int> ColumnOf(std::string_view text) const {
-    std::istringstream rows(screen_.Text());
+    std::istringstream rows(Screen().Text());
     for (std::string row; std::getline(rows, row);) {
       const std::size_t at = row.find(text);
       if (at == std::string::npos) continue;
@@ -140,38 +68,6 @@ class WineRun {
     }
     return std::nullopt;
   }
-
-  // Waits for wine to end, sending `keys` again every two seconds (a loading screen may
-  // swallow the first); returns the wait status, or -1 at the deadline.
-  int WaitExit(std::string_view keys) {
-    const std::int64_t deadline = NowMs() + kDeadlineMs;
-    std::int64_t nextSend = 0;
-    while (NowMs() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        for (int i = 0; i < 20; ++i) Pump(10);
-        return status;
-      }
-      if (NowMs() >= nextSend) {
-        Send(keys);
-        nextSend = NowMs() + 2000;
-      }
-      Pump(50);
-    }
-    return -1;
-  }
-
-  const fs::path& Dir() const { return dir_; }
-  VtermScreen& Screen() { return screen_; }
-
- private:
-  VtermScreen screen_;
-  fs::path dir_;
-  int master_ = -1;
-  int slave_ = -1;
-  pid_t pid_ = -1;
-  bool exited_ = false;
 };
 
 constexpr char kMenuHint[] = "Use your UP/DOWN keys";
