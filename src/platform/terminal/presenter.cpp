@@ -120,7 +120,7 @@ std::string ClassicPaletteSequence() {
   return out;
 }
 
-std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
+const std::string& Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
   const WindowRect window = model.Window();
   const Coord area{std::min(window.right - window.left + 1, std::max(0, terminalSize.x)),
                    std::min(window.bottom - window.top + 1, std::max(0, terminalSize.y))};
@@ -129,7 +129,8 @@ std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
                              cursor.x < area.x && cursor.y < area.y;
   if (valid_ && window == window_ && area == area_ && model.Revision() == revision_ &&
       static_cast<int>(cursorVisible) == cursorShown_) {
-    return {};
+    out_.clear();
+    return out_;
   }
 
   out_.clear();
@@ -176,7 +177,10 @@ std::string Presenter::Render(const ConsoleModel& model, Coord terminalSize) {
     out_ += cursorVisible ? "\x1b[?25h" : "\x1b[?25l";
     cursorShown_ = cursorVisible ? 1 : 0;
   }
-  if (out_.size() == opening) return {};
+  if (out_.size() == opening) {
+    out_.clear();
+    return out_;
+  }
   out_ += "\x1b[?2026l";
   return out_;
 }

@@ -23,8 +23,9 @@ class Presenter {
   // frame clears it and draws every cell.
   void Invalidate() { valid_ = false; }
   // The bytes that bring a terminal of `terminalSize` cells from the last frame to the
-  // model's window, wrapped in synchronized output; empty when nothing changed.
-  std::string Render(const ConsoleModel& model, Coord terminalSize);
+  // model's window, wrapped in synchronized output; empty when nothing changed. The string
+  // is the presenter's own, valid until the next call (no copy per frame).
+  const std::string& Render(const ConsoleModel& model, Coord terminalSize);
 
  private:
   void MoveTo(int x, int y, const ConsoleModel& model);

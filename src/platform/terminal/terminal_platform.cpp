@@ -65,7 +65,8 @@ void TerminalPlatform::TakeInput() {
   // and a query within the same millisecond uses what was read.
   if (now == lastInputMs_) return;
   lastInputMs_ = now;
-  decoder_.Feed(tty_.Read(), now);
+  // Feeding nothing would only release lingering keys, which Advance does as well.
+  if (const std::string bytes = tty_.Read(); !bytes.empty()) decoder_.Feed(bytes, now);
   if (tty_.InputClosed()) tty_.EndAsHangup();
   decoder_.Advance(now);
   for (const KeyEvent& event : decoder_.TakeEvents()) {
@@ -90,7 +91,7 @@ void TerminalPlatform::WaitForInput() {
 
 void TerminalPlatform::Present() {
   CheckTerminal();
-  const std::string bytes = presenter_.Render(Console(), terminalSize_);
+  const std::string& bytes = presenter_.Render(Console(), terminalSize_);
   if (!bytes.empty()) tty_.Write(bytes);
 }
 
