@@ -164,6 +164,8 @@ TEST_F(PresenterBytesTest, WritesOnlyWhatChanged) {
   EXPECT_EQ(Next(), "\x1b[6;11H\x1b[93;44mAB");
   Write({13, 5}, 0x1E, "C");
   EXPECT_EQ(Next(), "\x1b[CC");
+  Write({10, 5}, 0x801E, "AB");  // other cells in memory, the same to see
+  EXPECT_EQ(Next(), "");
   Write({0, 6}, 0x14, "\x03");  // red on blue, the CP437 heart: a line feed is the move
   EXPECT_EQ(Next(), "\r\n\x1b[31m\u2665");
 }
