@@ -45,6 +45,14 @@ constexpr std::array<char16_t, 256> kTable = {
 
 char32_t Cp437ToUnicode(unsigned char b) { return kTable[b]; }
 
+char32_t Printable(char32_t ch) {
+  if (ch == 0) return U' ';
+  if (ch < 0x20 || ch == 0x7F) return Cp437ToUnicode(static_cast<unsigned char>(ch));
+  if (ch >= 0x80 && ch < 0xA0) return U'?';
+  if ((ch >= 0xD800 && ch < 0xE000) || ch > 0x10FFFF) return U'\uFFFD';
+  return ch;
+}
+
 int UnicodeToCp437(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
   for (int b = 0; b < 256; ++b) {

@@ -12,4 +12,9 @@ char32_t Cp437ToUnicode(unsigned char b);
 // The code-page-437 byte for `ch`, or -1 when the code page has none.
 int UnicodeToCp437(char32_t ch);
 
+// What a cell holding `ch` shows, safe to hand to a terminal or a page: NUL as a blank,
+// control codes as their code-page-437 glyphs, C1 controls as '?', and surrogates or values
+// beyond Unicode as U+FFFD.
+char32_t Printable(char32_t ch);
+
 }  // namespace platform

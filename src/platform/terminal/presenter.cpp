@@ -36,15 +36,6 @@ int AnsiIndex(int nibble) {
   return ((nibble & 1) << 2) | (nibble & 2) | ((nibble & 4) >> 2) | (nibble & 8);
 }
 
-// The character a cell shows, made safe for the terminal: control codes never reach it.
-char32_t Printable(char32_t ch) {
-  if (ch == 0) return U' ';
-  if (ch < 0x20 || ch == 0x7F) return Cp437ToUnicode(static_cast<unsigned char>(ch));
-  if (ch >= 0x80 && ch < 0xA0) return U'?';
-  if ((ch >= 0xD800 && ch < 0xE000) || ch > 0x10FFFF) return U'\uFFFD';
-  return ch;
-}
-
 bool IsBlank(char32_t ch) { return ch == U' ' || ch == 0; }
 
 int ForegroundOf(const Cell& cell) { return cell.attr & 0x0F; }

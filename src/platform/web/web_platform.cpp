@@ -39,15 +39,6 @@ EM_JS(void, VarnholtPresent, (const unsigned* cells, int columns, int rows, int 
                       cursorX, cursorY, cursorVisible !== 0);
 });
 
-// What a cell shows: control codes as their code-page-437 glyphs, nothing unprintable.
-char32_t Printable(char32_t ch) {
-  if (ch == 0) return U' ';
-  if (ch < 0x20 || ch == 0x7F) return Cp437ToUnicode(static_cast<unsigned char>(ch));
-  if (ch >= 0x80 && ch < 0xA0) return U'?';
-  if ((ch >= 0xD800 && ch < 0xE000) || ch > 0x10FFFF) return U'\uFFFD';
-  return ch;
-}
-
 }  // namespace
 
 WebPlatform::WebPlatform()
