@@ -25,28 +25,27 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/copyright ${PROJECT_SOURCE_DIR}/README.
 
 # The manual page carries the version; it is installed compressed, without a time stamp in
 # the gzip header, so the same source gives the same package.
+find_program(VARNHOLT_GZIP gzip REQUIRED)
+# Installs `file` (made in the build tree) gzip-compressed into `destination`, built by the
+# target `target` with every build.
+function(varnholt_install_gzipped target file destination)
+  add_custom_command(
+    OUTPUT ${file}.gz
+    COMMAND ${VARNHOLT_GZIP} -9nkf ${file}
+    DEPENDS ${file}
+    COMMENT "Compressing ${file}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${file}.gz)
+  install(FILES ${file}.gz DESTINATION ${destination})
+endfunction()
+
 set(VARNHOLT_MAN_PAGE ${CMAKE_BINARY_DIR}/man/varnholt.6)
 configure_file(${PROJECT_SOURCE_DIR}/docs/varnholt.6.in ${VARNHOLT_MAN_PAGE} @ONLY)
-find_program(VARNHOLT_GZIP gzip REQUIRED)
-add_custom_command(
-  OUTPUT ${VARNHOLT_MAN_PAGE}.gz
-  COMMAND ${VARNHOLT_GZIP} -9nkf ${VARNHOLT_MAN_PAGE}
-  DEPENDS ${VARNHOLT_MAN_PAGE}
-  COMMENT "Compressing the manual page"
-  VERBATIM)
-add_custom_target(varnholt_man_page ALL DEPENDS ${VARNHOLT_MAN_PAGE}.gz)
-install(FILES ${VARNHOLT_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+varnholt_install_gzipped(varnholt_man_page ${VARNHOLT_MAN_PAGE} ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(VARNHOLT_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog)
 configure_file(${PROJECT_SOURCE_DIR}/docs/changelog ${VARNHOLT_CHANGELOG} COPYONLY)
-add_custom_command(
-  OUTPUT ${VARNHOLT_CHANGELOG}.gz
-  COMMAND ${VARNHOLT_GZIP} -9nkf ${VARNHOLT_CHANGELOG}
-  DEPENDS ${VARNHOLT_CHANGELOG}
-  COMMENT "Compressing the changelog"
-  VERBATIM)
-add_custom_target(varnholt_changelog ALL DEPENDS ${VARNHOLT_CHANGELOG}.gz)
-install(FILES ${VARNHOLT_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+varnholt_install_gzipped(varnholt_changelog ${VARNHOLT_CHANGELOG} ${CMAKE_INSTALL_DOCDIR})
 
 # cpack -G DEB in the build directory writes varnholt_<version>_<arch>.deb; its
 # dependencies are found by dpkg-shlibdeps from the libraries the program links.
