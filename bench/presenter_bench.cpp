@@ -436,20 +436,33 @@ class ProgramInPty {
 };
 
 // The CPU time a bare 10 ms sleep costs this machine (the kernel's timer, the switch away
-// and back), measured in a thread of its own.
-double SleepCpuUs() {
-  double cost = 0;
-  std::thread([&cost] {
-    constexpr int kSleeps = 100;
-    const double before = ThreadCpuUs();
-    for (int i = 0; i < kSleeps; ++i) {
-      timespec ts{0, 10'000'000};
-      clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, nullptr);
-    }
-    cost = (ThreadCpuUs() - before) / kSleeps;
-  }).join();
-  return cost;
-}
+// and back), measured in a thread of its own for as long as the object lives, so that it
+// sees the same load as the pass it is taken out of.
+class SleepCost {
+ public:
+  SleepCost()
+      : thread_([this] {
+          const double before = ThreadCpuUs();
+          int sleeps = 0;
+          while (!stop_.load()) {
+            timespec ts{0, 10'000'000};
+            clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, nullptr);
+            ++sleeps;
+          }
+          costUs_ = (ThreadCpuUs() - before) / sleeps;
+        }) {}
+  // Per sleep, over the object's life.
+  double Stop() {
+    stop_.store(true);
+    thread_.join();
+    return costUs_;
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  double costUs_ = 0;
+  std::thread thread_;
+};
 
 // Kitty keyboard protocol reports: a press with the text it types, a release.
 std::string Press(int code) { return "\x1b[" + std::to_string(code) + ";;" + std::to_string(code) + "u"; }
@@ -479,6 +492,7 @@ void BM_RealBackendPass(benchmark::State& state, const std::string& binary) {
     const SystemCalls callsBefore = SystemCallsOf(run.Pid());
     const double cpuBefore = ProcessCpuUs(run.Pid());
     const std::int64_t startMs = NowMs();
+    SleepCost sleepCost;
     for (int step = 0; NowMs() - startMs < 10'000; ++step) {
       const int key = (step / 40) % 2 == 0 ? 'd' : 'a';
       run.Send(Press(key));
@@ -487,15 +501,15 @@ void BM_RealBackendPass(benchmark::State& state, const std::string& binary) {
       run.Pump(20);
     }
     const double cpu = ProcessCpuUs(run.Pid()) - cpuBefore;
+    const double sleepUs = sleepCost.Stop();
     const SystemCalls callsAfter = SystemCallsOf(run.Pid());
     const double seconds = static_cast<double>(NowMs() - startMs) / 1000.0;
     run.Pump(50);
     const double passes = static_cast<double>(Count(run.Output(), "\x1b[?2026h") - framesBefore);
     state.counters["passes_per_s"] = passes / seconds;
     state.counters["cpu_us_per_pass"] = cpu / passes;
-    const double sleepCost = SleepCpuUs();
-    state.counters["sleep_cpu_us"] = sleepCost;
-    state.counters["cpu_us_outside_sleep"] = cpu / passes - sleepCost;
+    state.counters["sleep_cpu_us"] = sleepUs;
+    state.counters["cpu_us_outside_sleep"] = cpu / passes - sleepUs;
     state.counters["reads_per_pass"] = (callsAfter.reads - callsBefore.reads) / passes;
     state.counters["writes_per_pass"] = (callsAfter.writes - callsBefore.writes) / passes;
     run.Send(Release(' '));
@@ -503,15 +517,20 @@ void BM_RealBackendPass(benchmark::State& state, const std::string& binary) {
 }
 
 // The program built with this benchmark, and the one named by VARNHOLT_BASELINE_BINARY
-// (another build, for a comparison in the same run).
+// (another build, for a comparison in the same run). Each plays several times: with
+// --benchmark_enable_random_interleaving=true the two builds take turns, so a change in
+// the machine's load falls on both.
 const bool g_registered = [] {
+  constexpr int kPlays = 3;
   benchmark::RegisterBenchmark("BM_RealBackendPass/this_build", BM_RealBackendPass,
                                std::string(VARNHOLT_BINARY))
       ->Iterations(1)
+      ->Repetitions(kPlays)
       ->Unit(benchmark::kSecond);
   if (const char* baseline = std::getenv("VARNHOLT_BASELINE_BINARY"); baseline != nullptr && *baseline) {
     benchmark::RegisterBenchmark("BM_RealBackendPass/baseline", BM_RealBackendPass, std::string(baseline))
         ->Iterations(1)
+        ->Repetitions(kPlays)
         ->Unit(benchmark::kSecond);
   }
   return true;
