@@ -4,9 +4,8 @@
 #include <array>
 
 namespace platform {
-namespace {
 
-constexpr std::array<char16_t, 256> kTable = {
+constexpr std::array<char16_t, 256> kCp437Unicode = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -41,10 +40,6 @@ constexpr std::array<char16_t, 256> kTable = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-}  // namespace
-
-char32_t Cp437ToUnicode(unsigned char b) { return kTable[b]; }
-
 char32_t Printable(char32_t ch) {
   if (ch == 0) return U' ';
   if (ch < 0x20 || ch == 0x7F) return Cp437ToUnicode(static_cast<unsigned char>(ch));
@@ -56,7 +51,7 @@ char32_t Printable(char32_t ch) {
 int UnicodeToCp437(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
   for (int b = 0; b < 256; ++b) {
-    if (kTable[b] == ch) return b;
+    if (kCp437Unicode[b] == ch) return b;
   }
   return -1;
 }

@@ -1,6 +1,8 @@
 // Emulated key-down after presses: the linger of a tap and of a held, repeating key.
 #include "platform/key_linger.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void KeyLinger::Press(int vk, std::int64_t nowMs) {
@@ -15,6 +17,7 @@ void KeyLinger::Press(int vk, std::int64_t nowMs) {
     key.releaseAt = nowMs + kFirstLingerMs;
   }
   key.lastPress = nowMs;
+  noReleaseBefore_ = std::min(noReleaseBefore_, key.releaseAt);
 }
 
 void KeyLinger::Forget(int vk) {
@@ -27,11 +30,16 @@ void KeyLinger::ForgetAll() {
 
 std::vector<int> KeyLinger::Expire(std::int64_t nowMs) {
   std::vector<int> released;
+  if (nowMs < noReleaseBefore_) return released;
+  noReleaseBefore_ = std::numeric_limits<std::int64_t>::max();
   for (std::size_t vk = 0; vk < keys_.size(); ++vk) {
     Key& key = keys_[vk];
-    if (key.down && key.releaseAt <= nowMs) {
+    if (!key.down) continue;
+    if (key.releaseAt <= nowMs) {
       key.down = false;
       released.push_back(static_cast<int>(vk));
+    } else {
+      noReleaseBefore_ = std::min(noReleaseBefore_, key.releaseAt);
     }
   }
   return released;

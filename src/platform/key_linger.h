@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,9 @@ class KeyLinger {
 
   std::array<Key, 256> keys_{};
   std::int64_t repeatMs_ = 0;  // the auto-repeat interval measured so far, 0 = none yet
+  // No key is released before this time (the earliest release, or earlier): Expire, asked
+  // every millisecond, looks at the keys only once it has come.
+  std::int64_t noReleaseBefore_ = std::numeric_limits<std::int64_t>::max();
 };
 
 }  // namespace platform

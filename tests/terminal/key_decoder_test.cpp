@@ -225,6 +225,23 @@ TEST(KeyDecoderTest, LegacyTapLingers150Ms) {
   EXPECT_EQ(decoder.NextDeadline(), std::nullopt);
 }
 
+TEST(KeyDecoderTest, KeysLingeringTogetherAreReleasedEachAtItsOwnTime) {
+  KeyDecoder decoder(false);
+  Events events;
+  for (std::int64_t t = 1000; t <= 1400; ++t) {
+    if (t == 1000) decoder.Feed("d", t);
+    if (t == 1100) decoder.Feed("a", t);
+    decoder.Advance(t);
+    for (const KeyEvent& e : decoder.TakeEvents()) {
+      events.push_back(e);
+      if (e.kind == KeyEvent::Kind::Release) {
+        EXPECT_EQ(t, e.vk == 'D' ? 1150 : 1250) << e.vk;
+      }
+    }
+  }
+  EXPECT_EQ(events, (Events{Press('D', 'd'), Press('A', 'a'), Release('D'), Release('A')}));
+}
+
 TEST(KeyDecoderTest, FocusLossEndsEveryLingerAtOnce) {
   KeyDecoder decoder(false);
   decoder.Feed("d\x1b[O", 1000);
