@@ -71,7 +71,8 @@ bool ConsoleModel::SetCursor(Coord pos) {
 namespace {
 // The bytes narrow output processes instead of storing: bell, backspace, tab, line feed
 // and carriage return, as one bit each (every other byte is stored).
-constexpr std::uint32_t kProcessedBytes = (1u << 0x07) | (1u << '\b') | (1u << '\t') | (1u << '\n') | (1u << '\r');
+constexpr std::uint32_t kProcessedBytes =
+    (1u << 0x07) | (1u << '\b') | (1u << '\t') | (1u << '\n') | (1u << '\r');
 bool IsProcessed(unsigned char b) { return b < 32 && ((kProcessedBytes >> b) & 1u) != 0; }
 }  // namespace
 
