@@ -119,16 +119,22 @@ void OnFatalSignal(int sig) {
   raise(sig);
 }
 
+// Async-signal-safe: `sig` takes its default action now, also from inside its own handler
+// (where it is blocked).
+void RaiseWithDefaultAction(int sig) {
+  signal(sig, SIG_DFL);
+  sigset_t mask;
+  sigemptyset(&mask);
+  sigaddset(&mask, sig);
+  sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+  raise(sig);
+}
+
 void OnStop(int) {
   const int savedErrno = errno;
   const bool wasActive = g_active != 0;
   Restore();
-  signal(SIGTSTP, SIG_DFL);
-  sigset_t mask;
-  sigemptyset(&mask);
-  sigaddset(&mask, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &mask, nullptr);
-  raise(SIGTSTP);  // stops here until SIGCONT
+  RaiseWithDefaultAction(SIGTSTP);  // stops here until SIGCONT
   Install(SIGTSTP, OnStop, 0);
   if (wasActive) Reenter();
   errno = savedErrno;
@@ -350,12 +356,7 @@ std::string TtySession::Read() {
 
 void TtySession::EndAsHangup() {
   Restore();
-  signal(SIGHUP, SIG_DFL);
-  sigset_t mask;
-  sigemptyset(&mask);
-  sigaddset(&mask, SIGHUP);
-  sigprocmask(SIG_UNBLOCK, &mask, nullptr);
-  raise(SIGHUP);
+  RaiseWithDefaultAction(SIGHUP);
   _exit(128 + SIGHUP);
 }
 
