@@ -379,9 +379,10 @@ double ProcessCpuUs(pid_t pid) {
 
 class ProgramInPty {
  public:
-  explicit ProgramInPty(const std::string& binary) : pty_(kSize.x, kSize.y, "varnholt-bench") {
+  explicit ProgramInPty(const std::string& binary, std::vector<std::string> argv = {"varnholt"})
+      : pty_(kSize.x, kSize.y, "varnholt-bench") {
     pty_.Start({.file = binary,
-                .argv = {"varnholt"},
+                .argv = std::move(argv),
                 .environment = {{"TERM", "xterm-kitty"}, {"COLORTERM", "truecolor"}}});
   }
   // Asks the program to end, and gives it five seconds before the pty kills it.
@@ -469,10 +470,42 @@ std::string Press(int code) { return "\x1b[" + std::to_string(code) + ";;" + std
 std::string Release(int code) { return "\x1b[" + std::to_string(code) + ";1:3u"; }
 std::string Tap(int code) { return Press(code) + Release(code); }
 
+// Ten seconds of play, measured: the gun held (for the game), the ship sweeping. A pass is
+// a frame sent (its synchronized-output opening); each has one sleep, whose own cost is
+// taken out in cpu_us_outside_sleep.
+void MeasurePlay(ProgramInPty& run, benchmark::State& state) {
+  run.Send("\x1b[32u");
+  run.Pump(200);
+
+  const std::size_t framesBefore = Count(run.Output(), "\x1b[?2026h");
+  const SystemCalls callsBefore = SystemCallsOf(run.Pid());
+  const double cpuBefore = ProcessCpuUs(run.Pid());
+  const std::int64_t startMs = NowMs();
+  SleepCost sleepCost;
+  for (int step = 0; NowMs() - startMs < 10'000; ++step) {
+    const int key = (step / 40) % 2 == 0 ? 'd' : 'a';
+    run.Send(Press(key));
+    run.Pump(40);
+    run.Send(Release(key));
+    run.Pump(20);
+  }
+  const double cpu = ProcessCpuUs(run.Pid()) - cpuBefore;
+  const double sleepUs = sleepCost.Stop();
+  const SystemCalls callsAfter = SystemCallsOf(run.Pid());
+  const double seconds = static_cast<double>(NowMs() - startMs) / 1000.0;
+  run.Pump(50);
+  const double passes = static_cast<double>(Count(run.Output(), "\x1b[?2026h") - framesBefore);
+  state.counters["passes_per_s"] = passes / seconds;
+  state.counters["cpu_us_per_pass"] = cpu / passes;
+  state.counters["sleep_cpu_us"] = sleepUs;
+  state.counters["cpu_us_outside_sleep"] = cpu / passes - sleepUs;
+  state.counters["reads_per_pass"] = (callsAfter.reads - callsBefore.reads) / passes;
+  state.counters["writes_per_pass"] = (callsAfter.writes - callsBefore.writes) / passes;
+  run.Send(Release(' '));
+}
+
 // Through the start-up, the menu and the call sign into a game with the enemies made
-// powerless; then ten seconds of play, measured: the gun held, the ship sweeping. A pass
-// is a frame sent (its synchronized-output opening); each has one sleep, whose own cost
-// is taken out in cpu_us_outside_sleep.
+// powerless, then the measured play.
 void BM_RealBackendPass(benchmark::State& state, const std::string& binary) {
   for (auto _ : state) {
     ProgramInPty run(binary);
@@ -485,34 +518,40 @@ void BM_RealBackendPass(benchmark::State& state, const std::string& binary) {
     }
     run.Send("\x1b[13~\x1b[13;1:3~");  // F3: enemies powerless
     run.Pump(2000);
-    run.Send("\x1b[32u");  // the gun held from here on
-    run.Pump(200);
+    MeasurePlay(run, state);
+  }
+}
 
-    const std::size_t framesBefore = Count(run.Output(), "\x1b[?2026h");
-    const SystemCalls callsBefore = SystemCallsOf(run.Pid());
-    const double cpuBefore = ProcessCpuUs(run.Pid());
-    const std::int64_t startMs = NowMs();
-    SleepCost sleepCost;
-    for (int step = 0; NowMs() - startMs < 10'000; ++step) {
-      const int key = (step / 40) % 2 == 0 ? 'd' : 'a';
-      run.Send(Press(key));
-      run.Pump(40);
-      run.Send(Release(key));
-      run.Pump(20);
-    }
-    const double cpu = ProcessCpuUs(run.Pid()) - cpuBefore;
-    const double sleepUs = sleepCost.Stop();
-    const SystemCalls callsAfter = SystemCallsOf(run.Pid());
-    const double seconds = static_cast<double>(NowMs() - startMs) / 1000.0;
-    run.Pump(50);
-    const double passes = static_cast<double>(Count(run.Output(), "\x1b[?2026h") - framesBefore);
-    state.counters["passes_per_s"] = passes / seconds;
-    state.counters["cpu_us_per_pass"] = cpu / passes;
-    state.counters["sleep_cpu_us"] = sleepUs;
-    state.counters["cpu_us_outside_sleep"] = cpu / passes - sleepUs;
-    state.counters["reads_per_pass"] = (callsAfter.reads - callsBefore.reads) / passes;
-    state.counters["writes_per_pass"] = (callsAfter.writes - callsBefore.writes) / passes;
-    run.Send(Release(' '));
+// The presenter's output for the recorded frames, one after another, in a file that lives
+// as long as the benchmark.
+class FramesFile {
+ public:
+  FramesFile() {
+    char name[] = "/tmp/varnholt-frames-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) throw std::runtime_error("mkstemp");
+    path_ = name;
+    platform::Presenter presenter;
+    std::string bytes;
+    for (const ConsoleModel& frame : Frames()) bytes += presenter.Render(frame, kSize);
+    WriteAll(fd, bytes);
+    close(fd);
+  }
+  ~FramesFile() { unlink(path_.c_str()); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The same play given to pass_floor, which only writes the game's recorded frames, sleeps
+// and reads, one of each per pass: what the kernel alone costs a pass on this machine.
+void BM_PassFloor(benchmark::State& state) {
+  static const FramesFile frames;
+  for (auto _ : state) {
+    ProgramInPty run(VARNHOLT_PASS_FLOOR, {"pass_floor", frames.Path()});
+    run.Pump(2000);
+    MeasurePlay(run, state);
   }
 }
 
@@ -533,6 +572,10 @@ const bool g_registered = [] {
         ->Repetitions(kPlays)
         ->Unit(benchmark::kSecond);
   }
+  benchmark::RegisterBenchmark("BM_RealBackendPass/floor", BM_PassFloor)
+      ->Iterations(1)
+      ->Repetitions(kPlays)
+      ->Unit(benchmark::kSecond);
   return true;
 }();
 
