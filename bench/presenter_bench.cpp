@@ -369,6 +369,20 @@ SystemCalls SystemCallsOf(pid_t pid) {
   return calls;
 }
 
+// The times the program's main thread has blocked so far (/proc/<pid>/status). In play it
+// blocks only in its sleeps (a pass's own, and an explosion's strokes, which each sleep and
+// show a frame as a pass does), so this counts passes, also those that send no frame
+// because nothing on screen changed.
+double SleepsOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  constexpr std::string_view kKey = "voluntary_ctxt_switches:";
+  while (std::getline(status, line)) {
+    if (line.starts_with(kKey)) return std::stod(line.substr(kKey.size()));
+  }
+  return 0;
+}
+
 double ProcessCpuUs(pid_t pid) {
   clockid_t clock{};
   if (clock_getcpuclockid(pid, &clock) != 0) return 0;
@@ -470,15 +484,17 @@ std::string Press(int code) { return "\x1b[" + std::to_string(code) + ";;" + std
 std::string Release(int code) { return "\x1b[" + std::to_string(code) + ";1:3u"; }
 std::string Tap(int code) { return Press(code) + Release(code); }
 
-// Ten seconds of play, measured: the gun held (for the game), the ship sweeping. A pass is
-// a frame sent (its synchronized-output opening); each has one sleep, whose own cost is
-// taken out in cpu_us_outside_sleep.
+// Ten seconds of play, measured: the gun held (for the game), the ship sweeping. A pass has
+// one sleep, whose own cost is taken out in cpu_us_outside_sleep; a frame is a pass's
+// output (its synchronized-output opening), which a pass that changes nothing on screen
+// does not send.
 void MeasurePlay(ProgramInPty& run, benchmark::State& state) {
   run.Send("\x1b[32u");
   run.Pump(200);
 
   const std::size_t framesBefore = Count(run.Output(), "\x1b[?2026h");
   const SystemCalls callsBefore = SystemCallsOf(run.Pid());
+  const double sleepsBefore = SleepsOf(run.Pid());
   const double cpuBefore = ProcessCpuUs(run.Pid());
   const std::int64_t startMs = NowMs();
   SleepCost sleepCost;
@@ -490,12 +506,14 @@ void MeasurePlay(ProgramInPty& run, benchmark::State& state) {
     run.Pump(20);
   }
   const double cpu = ProcessCpuUs(run.Pid()) - cpuBefore;
+  const double passes = SleepsOf(run.Pid()) - sleepsBefore;
   const double sleepUs = sleepCost.Stop();
   const SystemCalls callsAfter = SystemCallsOf(run.Pid());
   const double seconds = static_cast<double>(NowMs() - startMs) / 1000.0;
   run.Pump(50);
-  const double passes = static_cast<double>(Count(run.Output(), "\x1b[?2026h") - framesBefore);
+  const double frames = static_cast<double>(Count(run.Output(), "\x1b[?2026h") - framesBefore);
   state.counters["passes_per_s"] = passes / seconds;
+  state.counters["frames_per_s"] = frames / seconds;
   state.counters["cpu_us_per_pass"] = cpu / passes;
   state.counters["sleep_cpu_us"] = sleepUs;
   state.counters["cpu_us_outside_sleep"] = cpu / passes - sleepUs;
