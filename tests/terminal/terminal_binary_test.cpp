@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -38,14 +42,18 @@ class PtyRun : public VtermProgram {
   // under nohup; `colorterm` is its COLORTERM (none when null).
   PtyRun(platform::Coord size, bool kittyTerminal, const char* term = "xterm-256color",
          bool ignoreHangup = false, const char* colorterm = nullptr)
+      : PtyRun(size, kittyTerminal,
+               {.file = VARNHOLT_BINARY,
+                .argv = {"varnholt"},
+                .environment = {{"TERM", term},
+                                {"COLORTERM", colorterm != nullptr ? std::optional<std::string>(colorterm)
+                                                                   : std::nullopt}},
+                .ignoreHangup = ignoreHangup}) {}
+  // Runs `launch` on the pty instead, e.g. a shell that starts the program.
+  PtyRun(platform::Coord size, bool kittyTerminal, const PtyProgram::Launch& launch)
       : VtermProgram(size, "varnholt-pty", kDeadlineMs, 0), kitty_(kittyTerminal) {
     tcgetattr(Pty().Slave(), &before_);
-    Start({.file = VARNHOLT_BINARY,
-           .argv = {"varnholt"},
-           .environment = {{"TERM", term},
-                           {"COLORTERM", colorterm != nullptr ? std::optional<std::string>(colorterm)
-                                                              : std::nullopt}},
-           .ignoreHangup = ignoreHangup});
+    Start(launch);
   }
 
   void CloseTerminal() { Pty().CloseTerminal(); }
@@ -152,6 +160,107 @@ TEST(TerminalSignalTest, SigtermRestoresTheTerminalAndEndsBySigterm) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   run.ExpectTerminalRestored();
 }
+
+// The foreground colour of the first cell that shows `text`; -1 when it is not on screen.
+int ForegroundOf(const VtermScreen& screen, std::string_view text) {
+  const std::string all = screen.Text();
+  const std::size_t at = all.find(text);
+  if (at == std::string::npos) return -1;
+  const std::size_t rowStart = all.rfind('\n', at) == std::string::npos ? 0 : all.rfind('\n', at) + 1;
+  int x = 0;
+  for (std::size_t i = rowStart; i < at; ++i) {
+    if ((static_cast<unsigned char>(all[i]) & 0xC0) != 0x80) ++x;  // one per UTF-8 character
+  }
+  const int y = static_cast<int>(std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  return screen.Foreground(x, y);
+}
+
+// The process a shell started in the foreground: the shell's only child.
+pid_t ShellChild(pid_t shell) {
+  const std::string id = std::to_string(shell);
+  std::ifstream children("/proc/" + id + "/task/" + id + "/children");
+  pid_t child = -1;
+  children >> child;
+  return child;
+}
+
+bool Gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+struct SuspendForm {
+  const char* name;
+  bool kitty;
+  std::string key;     // any key, to pass the start-up prompt
+  std::string up;      // the Up arrow pressed (and, in kitty, held: no release)
+  std::string down;    // the Down arrow, pressed and let go
+  std::string ctrlZ;   // Ctrl+Z as this terminal sends it
+  std::string escape;  // the Escape key
+};
+
+void PrintTo(const SuspendForm& form, std::ostream* out) { *out << form.name; }
+
+class TerminalSuspendTest : public ::testing::TestWithParam<SuspendForm> {};
+
+// Under a job-control shell, Ctrl+Z gives the terminal back to the shell as it was, with
+// what the program wrote to standard error shown; `fg` takes it over again and draws the
+// screen anew; a key held across the stop counts as let go (it may have been, unseen), so
+// the menu's key latch lets the next key act; Esc still ends the game, and the collected
+// message was printed once in all.
+TEST_P(TerminalSuspendTest, CtrlZAndFgUnderAJobControlShell) {
+  const SuspendForm& form = GetParam();
+  constexpr char kMessage[] = "a message on standard error";
+  constexpr int kHighlight = 15;
+  PtyRun run({80, 40}, form.kitty,
+             {.file = "bash",
+              .argv = {"bash", "--norc", "--noprofile", "-i"},
+              .environment = {{"TERM", "xterm-256color"},
+                              {"COLORTERM", std::nullopt},
+                              {"PS1", "shell> "},
+                              {"PROMPT_COMMAND", std::nullopt},
+                              {"HISTFILE", "/dev/null"}}});
+  ASSERT_TRUE(run.WaitForText("shell> ")) << run.Screen().Text();
+  run.Send(std::string("'") + VARNHOLT_BINARY + "'\r");
+  ASSERT_TRUE(run.WaitForText(kPrompt)) << run.Screen().Text();
+  const pid_t game = ShellChild(run.Pid());
+  ASSERT_GT(game, 0);
+  run.Send(form.key);
+  ASSERT_TRUE(run.WaitForText("OPTIONS")) << run.Screen().Text();
+  run.Send(form.up);
+  ASSERT_TRUE(run.WaitUntil([&] { return ForegroundOf(run.Screen(), "EXIT") == kHighlight; }))
+      << "Up does not reach EXIT";
+
+  const std::string stderrPath = "/proc/" + std::to_string(game) + "/fd/2";
+  ASSERT_NE(std::filesystem::read_symlink(stderrPath).string().find("varnholt-stderr"), std::string::npos)
+      << "standard error is not collected";
+  {
+    std::ofstream err(stderrPath, std::ios::app);
+    err << kMessage << "\n";
+  }
+
+  run.Send(form.ctrlZ);
+  ASSERT_TRUE(run.WaitUntil([&] { return !run.Screen().AltScreen() && run.Shows("Stopped"); }))
+      << "not stopped, or the terminal not given back:\n" << run.Screen().Text();
+  EXPECT_TRUE(run.Shows(kMessage)) << run.Screen().Text();
+
+  run.Send("fg\r");
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Screen().AltScreen() && run.Shows("OPTIONS"); }))
+      << "the menu is not drawn again after fg:\n" << run.Screen().Text();
+  ASSERT_TRUE(run.WaitSending(form.down, [&] {
+    const int exitColour = ForegroundOf(run.Screen(), "EXIT");
+    return exitColour != -1 && exitColour != kHighlight;
+  })) << "Down does nothing after fg: a key held across the stop still counts as down";
+
+  run.Send(form.escape);
+  ASSERT_TRUE(run.WaitUntil([&] { return Gone(game) && !run.Screen().AltScreen(); }))
+      << "Esc does not end the game after fg:\n" << run.Screen().Text();
+  EXPECT_EQ(Count(run.Transcript(), kMessage), 1u) << run.Transcript();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyForms, TerminalSuspendTest,
+    ::testing::Values(SuspendForm{"legacy", false, "x", "\x1b[A", "\x1b[B", "\x1a", "\x1b"},
+                      SuspendForm{"kitty", true, "\x1b[120;;120u\x1b[120;1:3u", "\x1b[A",
+                                  "\x1b[B\x1b[1;1:3B", "\x1b[122;5u", "\x1b[27u\x1b[27;1:3u"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // With exact colours the terminal's 16 colours are set to the console palette for the game
 // and put back when it ends, by Escape or by a signal. The start-up query is sent as

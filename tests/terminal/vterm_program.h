@@ -34,6 +34,8 @@ class VtermProgram {
   // Waits for the program to end, sending `keys` again every two seconds (a loading
   // screen may swallow the first); returns the wait status, or -1 at the deadline.
   int WaitExit(std::string_view keys = {});
+  // Waits for `condition`, sending `keys` (when there are any) every two seconds.
+  bool WaitSending(std::string_view keys, const std::function<bool()>& condition);
 
   pid_t Pid() const { return pty_.Pid(); }
   const std::filesystem::path& Dir() const { return pty_.Dir(); }
@@ -46,9 +48,6 @@ class VtermProgram {
   virtual void Saw(std::string_view) {}
 
  private:
-  // Waits for `condition`, sending `keys` (when there are any) every two seconds.
-  bool WaitSending(std::string_view keys, const std::function<bool()>& condition);
-
   PtyProgram pty_;
   VtermScreen screen_;
   int deadlineMs_;
