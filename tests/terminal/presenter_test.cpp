@@ -266,15 +266,17 @@ TEST_F(PresenterBytesTest, ShortGapsInTheCurrentColoursAreRewritten) {
 }
 
 TEST(PresenterTest, ClassicPaletteSetsEachAnsiColourToItsConsoleColour) {
-  const std::string sequence = platform::ClassicPaletteSequence();
-  EXPECT_EQ(sequence.rfind("\x1b]4;", 0), 0u);
-  EXPECT_TRUE(sequence.ends_with("\x1b\\"));
-  // ANSI 1 is red, console colour 4; ANSI 4 is blue, console colour 1.
-  for (const char* entry : {";0;rgb:00/00/00;", ";1;rgb:80/00/00;", ";4;rgb:00/00/80;",
-                            ";7;rgb:c0/c0/c0;", ";8;rgb:80/80/80;", ";9;rgb:ff/00/00;",
-                            ";12;rgb:00/00/ff;", ";15;rgb:ff/ff/ff\x1b"}) {
-    EXPECT_NE(sequence.find(entry), std::string::npos) << entry;
-  }
+  // By ANSI index; ANSI 1 is red, console colour 4, ANSI 4 is blue, console colour 1, and
+  // ANSI 3 the console's dark yellow, not grey.
+  const char* const entries[16] = {
+      "0;rgb:00/00/00",  "1;rgb:80/00/00",  "2;rgb:00/80/00",  "3;rgb:80/80/00",
+      "4;rgb:00/00/80",  "5;rgb:80/00/80",  "6;rgb:00/80/80",  "7;rgb:c0/c0/c0",
+      "8;rgb:80/80/80",  "9;rgb:ff/00/00",  "10;rgb:00/ff/00", "11;rgb:ff/ff/00",
+      "12;rgb:00/00/ff", "13;rgb:ff/00/ff", "14;rgb:00/ff/ff", "15;rgb:ff/ff/ff"};
+  std::string expected = "\x1b]4";
+  for (const char* entry : entries) expected += std::string(";") + entry;
+  expected += "\x1b\\";
+  EXPECT_EQ(platform::ClassicPaletteSequence(), expected);
 }
 
 // Control codes stored in cells (a wide write of U+001B) show as their glyphs and never
