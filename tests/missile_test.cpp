@@ -117,18 +117,33 @@ TEST_F(MissileTest, ScoreStaysBetweenZeroAndTheLargestInt) {
   EXPECT_EQ(Ship().score, std::numeric_limits<std::int32_t>::max());
 }
 
+// Each stroke is sampled while the sleep before the next one runs (the last one after the
+// update): at 20 ms the first, at 30 ms the second, then the third.
 TEST_F(MissileTest, MissileHittingThePlayerExplodesWhiteThenGrey) {
-  std::string firstStroke;
-  int firstColour = 0;
-  Platform().CallAt(20, [&] {  // during the second stroke's sleep
-    firstStroke = TextAt(62, 31, 1);
-    firstColour = AttrAt(62, 31) & 0x0F;
-  });
+  struct Stroke {
+    std::int64_t atMs;  // -1: after the update
+    int x;
+    std::string text;
+    int colour;
+  };
+  const std::vector<Stroke> strokes{
+      {20, 62, "*", 15}, {30, 61, "{ }", 15}, {-1, 60, "(   )", 8}};
+  std::vector<std::string> seen(strokes.size());
+  std::vector<int> colours(strokes.size(), -1);
+  const auto sample = [&](std::size_t i) {
+    const Stroke& s = strokes[i];
+    seen[i] = TextAt(s.x, 31, static_cast<int>(s.text.size()));
+    colours[i] = AttrAt(s.x, 31) & 0x0F;
+  };
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    if (strokes[i].atMs >= 0) Platform().CallAt(strokes[i].atMs, [&, i] { sample(i); });
+  }
   Fire(&Launch<Missile>, 62, 31, 0, 1, KindEnemyShot).Update(1);
-  EXPECT_EQ(firstStroke, "*");
-  EXPECT_EQ(firstColour, 15);
-  EXPECT_EQ(TextAt(60, 31, 5), "(   )");
-  EXPECT_EQ(AttrAt(60, 31) & 0x0F, 8);
+  sample(strokes.size() - 1);
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    EXPECT_EQ(seen[i], strokes[i].text) << "stroke " << i + 1;
+    EXPECT_EQ(colours[i], strokes[i].colour) << "stroke " << i + 1;
+  }
 }
 
 TEST_F(MissileTest, ShotFromInsideTheShipFindsTheShipFirstAndHitsOnceClear) {
