@@ -158,6 +158,33 @@ TEST_F(EnemyTest, NewBossStepsUpToRowOneThenReverses) {
   EXPECT_EQ(boss.y, 2);
 }
 
+// Each boss shows its art where it stands, every character in its own colour on black.
+TEST_F(EnemyTest, BossesDrawTheirArtInTheirColours) {
+  struct Case {
+    BaseObject* boss;
+    std::vector<std::string> rows;
+    std::uint16_t attr;
+  };
+  const std::vector<Case> cases{{new EnemyBoss(), {"/[]_[]\\", "<| _ |>", " \\| |/"}, 0x0B},
+                                {new EnemyUnderBoss(10), {" [^^] ", " \\||/"}, 0x07}};
+  for (const Case& c : cases) {
+    ResetProcessState();
+    SetUp();
+    BaseObject& boss = Add(c.boss);
+    ClearScreen();
+    boss.Render();
+    for (std::size_t row = 0; row < c.rows.size(); ++row) {
+      const int y = boss.y + static_cast<int>(row);
+      const std::string& text = c.rows[row];
+      EXPECT_EQ(TextAt(boss.x, y, static_cast<int>(text.size())), text) << "row " << row;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ') continue;
+        EXPECT_EQ(AttrAt(boss.x + static_cast<int>(i), y), c.attr) << text << " column " << i;
+      }
+    }
+  }
+}
+
 TEST_F(EnemyTest, MidBossFansBulletsFromTheRowBelowIt) {
   EnemyUnderBoss& boss = Add(new EnemyUnderBoss(10));
   boss.dirY = -1;
