@@ -22,6 +22,22 @@ TEST(ConsoleModel, NewBufferIsBlankInLightGreyAndWindowFitsLargestSize) {
   EXPECT_FALSE(model.SetCursor({80, 0}));
 }
 
+// A smaller buffer keeps the cells that still fit and brings the cursor inside it, so the
+// next write lands in the buffer.
+TEST(ConsoleModel, ShrinkingTheBufferKeepsItsCellsAndBringsTheCursorInside) {
+  ConsoleModel model({10, 5}, {4, 2});
+  model.SetCursor({0, 1});
+  model.WriteNarrow("abcdef");
+  model.SetCursor({9, 4});
+  ASSERT_TRUE(model.SetBufferSize({4, 2}));
+  EXPECT_EQ(model.Cursor(), (Coord{3, 1}));
+  EXPECT_EQ(model.RowText(1), "abcd");
+  model.SetWrapAtEol(false);
+  model.WriteNarrow("xy");
+  EXPECT_EQ(model.RowText(1), "abcy");
+  EXPECT_EQ(model.Cursor(), (Coord{3, 1}));
+}
+
 TEST(ConsoleModel, LastColumnWithWrapOnMovesToNextRowAndWithWrapOffOverwrites) {
   ConsoleModel model({10, 3}, {10, 3});
   model.SetCursor({8, 0});
