@@ -7,15 +7,16 @@
 // for the recorded play, each beginning with the synchronized-output opening; they are
 // written in turn, over and over, until the program is ended by a signal.
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,15 +72,8 @@ int main(int argc, char** argv) {
   char input[4096];
   for (std::size_t pass = 0;; ++pass) {
     if (!WriteAll(frames[pass % frames.size()])) return 1;
-    timespec until{};
-    clock_gettime(CLOCK_MONOTONIC, &until);
-    until.tv_nsec += 10'000'000;
-    if (until.tv_nsec >= 1'000'000'000) {
-      until.tv_nsec -= 1'000'000'000;
-      ++until.tv_sec;
-    }
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    // The game's sleep: to a deadline on the steady clock.
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
     if (read(STDIN_FILENO, input, sizeof input) < 0 && errno != EINTR && errno != EAGAIN) return 1;
   }
 }

@@ -460,8 +460,7 @@ class SleepCost {
           const double before = ThreadCpuUs();
           int sleeps = 0;
           while (!stop_.load()) {
-            timespec ts{0, 10'000'000};
-            clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
             ++sleeps;
           }
           costUs_ = (ThreadCpuUs() - before) / sleeps;

@@ -5,7 +5,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "platform/input_mode.h"
 #include "platform/terminal/sdl_sound.h"
@@ -100,13 +101,11 @@ std::int64_t TerminalPlatform::Milliseconds() { return MonotonicMs() - startMs_;
 std::int64_t TerminalPlatform::Seconds() { return static_cast<std::int64_t>(time(nullptr)); }
 
 void TerminalPlatform::SleepMs(int ms) {
-  timespec until{};
-  clock_gettime(CLOCK_MONOTONIC, &until);
-  const std::int64_t ns = until.tv_nsec + static_cast<std::int64_t>(std::max(0, ms)) * 1'000'000;
-  until.tv_sec += static_cast<time_t>(ns / 1'000'000'000);
-  until.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
+  // To a deadline on the steady clock, so a signal that cuts the sleep short (a resize, a
+  // stop) leaves only the rest to sleep. The standard library's sleep, not clock_nanosleep,
+  // which not every POSIX C library has (macOS's lacks it).
+  std::this_thread::sleep_until(std::chrono::steady_clock::now() +
+                                std::chrono::milliseconds(std::max(0, ms)));
 }
 
 }  // namespace platform
