@@ -1,9 +1,21 @@
-# The POSIX terminal backend: tty lifetime, key decoder, presenter, platform and entry.
-# Only the files of this library include the OS's terminal and signal headers.
-file(GLOB VARNHOLT_TERMINAL_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_LIST_DIR}/../src/platform/terminal/*.cpp)
+# The POSIX terminal backend. Its key decoder and presenter include no OS header (bytes in,
+# key events out; a console model in, bytes out) and are built on every system but the
+# browser, so their tests and the decoder's fuzz target build everywhere; the tty lifetime,
+# the platform, the sound and the entry are built for POSIX systems only, and only they
+# include the OS's terminal and signal headers.
+set(VARNHOLT_TERMINAL_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/platform/terminal)
+set(VARNHOLT_TERMINAL_CORE_SOURCES
+  ${VARNHOLT_TERMINAL_DIR}/key_decoder.cpp ${VARNHOLT_TERMINAL_DIR}/presenter.cpp)
+add_library(varnholt_terminal_core STATIC ${VARNHOLT_TERMINAL_CORE_SOURCES})
+target_link_libraries(varnholt_terminal_core PUBLIC varnholt_game)
+
+if(WIN32)
+  return()
+endif()
+file(GLOB VARNHOLT_TERMINAL_SOURCES CONFIGURE_DEPENDS ${VARNHOLT_TERMINAL_DIR}/*.cpp)
+list(REMOVE_ITEM VARNHOLT_TERMINAL_SOURCES ${VARNHOLT_TERMINAL_CORE_SOURCES})
 add_library(varnholt_terminal STATIC ${VARNHOLT_TERMINAL_SOURCES})
-target_link_libraries(varnholt_terminal PUBLIC varnholt_game)
+target_link_libraries(varnholt_terminal PUBLIC varnholt_terminal_core)
 target_compile_definitions(varnholt_terminal PRIVATE VARNHOLT_VERSION="${PROJECT_VERSION}")
 
 # The background music plays through SDL2's own audio: one looping WAV needs no mixer.

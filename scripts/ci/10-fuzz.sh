@@ -12,8 +12,9 @@ fi
 build=${VARNHOLT_FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLT_FUZZ=ON \
   -DVARNHOLT_TESTS=OFF -DVARNHOLT_BENCHMARKS=OFF >/dev/null
-targets=(key_decoder score_file ship_file settings_file)
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzz}" >/dev/null
+# The targets are those of fuzz/targets.cmake, which the build names in fuzz/targets.txt.
+cmake --build "$build" -j"$(nproc)" --target fuzz_targets >/dev/null
+mapfile -t targets <"$build/fuzz/targets.txt"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
