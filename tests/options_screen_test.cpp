@@ -2,9 +2,20 @@
 // the two ways out, and the help screen.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -18,6 +29,37 @@ namespace {
 
 constexpr int kEntryRows[5] = {10, 12, 14, 16, 20};
 const std::string kPlay = std::string("play ") + kMenuMusic;
+
+// Runs `run`; when it has not returned after a few seconds and `path` is a named pipe, lets
+// a reader waiting on the pipe go on, so code that must never wait on one fails its test
+// instead of hanging it. True when the reader had to be let go.
+bool WaitedOnPipe(const std::string& path, const std::function<void()>& run) {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  bool waited = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) return;
+    if (!std::filesystem::is_fifo(path)) return;
+#ifndef _WIN32
+    // With a reader waiting, opening the writing end does not wait, and lets the reader on.
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+      waited = true;
+      close(fd);
+    }
+#endif
+  });
+  run();
+  {
+    std::lock_guard lock(mutex);
+    finished = true;
+  }
+  done.notify_one();
+  watchdog.join();
+  return waited;
+}
 
 }  // namespace
 
@@ -227,11 +269,24 @@ TEST_F(OptionsScreenTest, SoundToggledTwiceStopsThenRestartsTheMusic) {
 TEST_F(OptionsScreenTest, ScoreFileCheckReadsButNeverChangesTheFile) {
   std::string records;
   for (int i = 0; i < 104; ++i) records += static_cast<char>(i * 7);
-  for (const bool haveFile : {true, false}) {
-    SCOPED_TRACE(haveFile ? "with scores.bin" : "without scores.bin");
+  struct Case {
+    const char* what;
+    std::function<bool()> make;  // false: this system cannot make it
+    bool prompts;                // the file was read, and the check waits for a key
+  };
+  const std::vector<Case> cases = {
+      {"with scores.bin", [&] { WriteFileBytes("scores.bin", records); return true; }, true},
+      {"without scores.bin", [] { return true; }, false},
+#ifndef _WIN32
+      // No writer: a plain open for reading would wait for one for ever.
+      {"a named pipe as scores.bin", [] { return mkfifo("scores.bin", 0600) == 0; }, false},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Fresh();
     std::filesystem::remove("scores.bin");
-    if (haveFile) WriteFileBytes("scores.bin", records);
+    ASSERT_TRUE(c.make());
     Platform().TapAt(10, platform::VK_DOWN);
     Platform().TapAt(20, platform::VK_DOWN);
     Platform().TapAt(30, platform::VK_RETURN);
@@ -242,12 +297,14 @@ TEST_F(OptionsScreenTest, ScoreFileCheckReadsButNeverChangesTheFile) {
     });
     Platform().TapAt(70, platform::VK_SPACE);
     Platform().TapAt(100, platform::VK_ESCAPE);
-    menu.ShowOptions();
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status("scores.bin"));
+    EXPECT_FALSE(WaitedOnPipe("scores.bin", [&] { menu.ShowOptions(); }))
+        << "the check waited for a writer of the pipe";
 
     EXPECT_EQ(message, "reading from file ");
-    EXPECT_EQ(prompt == "Press a key to go on . . . ", haveFile);
-    EXPECT_EQ(std::filesystem::exists("scores.bin"), haveFile);
-    if (haveFile) {
+    EXPECT_EQ(prompt == "Press a key to go on . . . ", c.prompts);
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status("scores.bin")), existed);
+    if (c.prompts) {
       EXPECT_EQ(ReadFileBytes("scores.bin"), records);
     }
     EXPECT_EQ(Platform().Now(), 200);

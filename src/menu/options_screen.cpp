@@ -1,6 +1,5 @@
 // The options screen (high scores, sound switch, score-file check, help, back) and the help
 // screen it opens.
-#include <fstream>
 #include <ostream>
 
 #include "console/console.h"
@@ -10,6 +9,8 @@
 #include "platform/input_mode.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
+#include "platform/whole_file.h"
+#include "scores/score_file.h"
 
 namespace {
 
@@ -89,14 +90,13 @@ void WaitForKey() {
   platform::SystemCommand("pause");
 }
 
-// Looks at the score file and waits for a key; the file is only read, never changed.
+// Reads the score file and waits for a key when it could be read; the file is never
+// changed. It is read as every reader of the game's files reads, so a named pipe or a
+// device of that name is refused at once instead of waited on.
 void CheckScoreFile() {
   platform::ConsoleOut() << "reading from file \n";
-  std::ifstream scores("scores.bin", std::ios::binary);
-  if (!scores) return;
+  if (platform::ReadWholeFile("scores.bin", kScoreFileLimit).status != platform::FileRead::Read) return;
   WaitForKey();
-  scores.seekg(0, std::ios::end);
-  scores.clear();
 }
 
 void ShowHelp() {
