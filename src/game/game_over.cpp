@@ -62,9 +62,12 @@ void GameState::Exit() {
   out << "----------======= TOP 20 SCORES ============-----\n";
   MoveCursor(11, 8);
   out << "Name                     Ship          Score      Time";
+  int newRow = -1;  // the first row of this game's entries
   for (std::size_t i = 0; i < list.size() && i < kShownRanks; ++i) {
     const std::size_t rank = i + 1;
-    SetForeground(SameGame(list[i], game) ? kThisGameColour : kOtherGameColour);
+    const bool thisGame = SameGame(list[i], game);
+    if (thisGame && newRow < 0) newRow = 8 + static_cast<int>(rank);
+    SetForeground(thisGame ? kThisGameColour : kOtherGameColour);
     MoveCursor(9, 8 + static_cast<int>(rank));
     // Two blanks after ranks 10 to 20, three after 1 to 9: every name starts in column 14.
     out << rank << (rank <= 9 ? ".   " : ".  ");
@@ -79,6 +82,10 @@ void GameState::Exit() {
     problem = "scores.bin could not be written: " + reason;
   }
   if (!problem.empty()) ShowNotRecorded(problem);
+  // A smaller window shows this game's row and keeps "GAME OVER" and the prompt (and why
+  // the game was not recorded) at its bottom.
+  if (newRow < 0) newRow = 7;
+  platform::KeepInView(9, newRow, 70, newRow, problem.empty() ? 33 : 30, 35);
   SetForeground(15);
   MoveCursor(25, 35);
   // Keys held when the ship was lost must not answer the prompt, nor their auto-repeats

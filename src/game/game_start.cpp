@@ -15,6 +15,7 @@
 #include "objects/nemo.h"
 #include "objects/player.h"
 #include "objects/valkyrie.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void LayOutOpening(std::unique_ptr<Player> ship) {
 
 void ShowInstructions() {
   ClearScreen();
+  platform::KeepInView(28, 19, 51, 23);
   WriteKeyHint(30, 22, "[SPACE]", " to fire");
   WriteKeyHint(28, 23, "[ARROW KEYS]", " to move");
   MoveCursor(30, 20);

@@ -87,6 +87,11 @@ void GameState::Update(int frame) {
 }
 
 void GameState::Render() {
+  // A smaller window follows the ship and keeps the status bar (and the cheats' banners
+  // above it, while any is on) at its bottom.
+  const BaseObject& ship = *g_objects[0];
+  platform::KeepInView(ship.GetX(), ship.GetY(), ship.GetX() + ship.GetWidth() - 1,
+                       ship.GetY() + ship.GetHeight() - 1, g_cheats != 0 ? 35 : 38, 39);
   const int elapsed = static_cast<int>(platform::TimeSeconds() - startTime);
   std::ostream& out = platform::ConsoleOut();
   MoveCursor(61, 42);

@@ -30,6 +30,7 @@ int BossHealth(int cleared) {
 }
 
 void Announce(int x, const std::string& banner, int pauseMs) {
+  platform::KeepInView(x, 20, x + static_cast<int>(banner.size()) - 1, 20);
   MoveCursor(x, 20);
   platform::ConsoleOut() << banner;
   platform::Sleep(pauseMs);

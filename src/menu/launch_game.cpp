@@ -30,6 +30,8 @@ void MenuState::LaunchGame(int shipIndex) {
   const int row = originY + 7 * shipIndex;
   const int x = originX;
 
+  // The chosen panel, with the field inside it.
+  platform::KeepInView(x, row + 2, x + 19, row + 8);
   // Black blocks on black blank the middle of the ship art for the field.
   SetForeground(0);
   MoveCursor(x + 9, row + 4);
@@ -58,6 +60,7 @@ void MenuState::LaunchGame(int shipIndex) {
     randomCallSign = true;
   } else {
     ClearScreen();
+    platform::KeepInView(30, 14, 51, 20);
     MoveCursor(33, 14);
     SetForeground(highlightColour);
     out << "Welcome, ";

@@ -69,12 +69,18 @@ void MenuState::Render() {
   DrawTextPanel(originX, originY + 24, "      OPTIONS     ");
   SetForeground(selection == kExitEntry ? highlightColour : dimColour);
   DrawTextPanel(originX, originY + 27, "       EXIT       ");
+  // A smaller window follows the highlighted panel and keeps the hint's row at its bottom.
+  const int panelTop = selection < 3 ? originY + 2 + 7 * selection : originY + 24 + 3 * (selection - 3);
+  const int panelBottom = panelTop + (selection < 3 ? 6 : 2);
+  platform::KeepInView(originX, panelTop, originX + 19, panelBottom, (WindowHeight() - 1) - 1,
+                       (WindowHeight() - 1) - 1);
 }
 
 void MenuState::Enter() {
   platform::SystemCommand("color 00");
   WriteShipFile(selection);
   ClearScreen();
+  platform::KeepInView(28, 19, 51, 23);
   DrawFrame(29, 19, 22, 3, false);
 
   WriteKeyHint(30, 22, "[ENTER]", " to Select");

@@ -56,6 +56,9 @@ void DrawEntries(int optionIndex, bool soundOn) {
 
 void DrawOptionsScreen(int optionIndex, bool soundOn) {
   std::ostream& out = platform::ConsoleOut();
+  // The title and the entries (with the score-file check's prompt below Back), and the two
+  // hint rows at the bottom.
+  platform::KeepInView(kEntryColumn, 8, 79, 21, 37, 39);
   SetForeground(8);
   DrawFrame(0, 0, 80, 39, true);
   MoveCursor(52, 8);
@@ -122,6 +125,7 @@ void ShowHelp() {
   out << "Keyboard input: " << platform::InputModeName();
   MoveCursor(3, 20);
   out << "Keypad keys: " << platform::InputModeKeypad() << "\n\n";
+  platform::KeepInView(0, 10, 79, g_console->Cursor().y);
   WaitForKey();
   ClearScreen();
   DrawBackdrop();

@@ -6,6 +6,7 @@
 
 #include "platform/console_model.h"
 #include "platform/keyboard.h"
+#include "platform/view.h"
 
 namespace platform {
 
@@ -50,10 +51,16 @@ class Platform {
   bool Locked() const { return locked_; }
   void SetLocked(bool locked) { locked_ = locked; }
 
+  // What the screen shown asks a window smaller than the field to keep in view; the
+  // presenters read it, the screens set it through KeepInView.
+  const ViewRequest& WantedView() const { return wantedView_; }
+  void SetWantedView(const ViewRequest& request) { wantedView_ = request; }
+
  private:
   ConsoleModel console_;
   Keyboard keys_;
   bool locked_ = false;
+  ViewRequest wantedView_;
 };
 
 // Installs the platform the program runs on (nullptr uninstalls). Entry function and tests.

@@ -163,6 +163,10 @@ void LockWindowUpdate(bool lock) {
   if (!lock) p.Present();
 }
 
+void KeepInView(int left, int top, int right, int bottom, int pinnedTop, int pinnedBottom) {
+  Current().SetWantedView({{left, top, right, bottom}, pinnedTop, pinnedBottom});
+}
+
 void SystemCommand(std::string_view command) {
   if (command == "pause") Pause();
 }

@@ -29,6 +29,11 @@ constexpr int kRandMax = 0x7FFF;
 // The window-update lock around each frame's drawing; unlocking presents the frame.
 void LockWindowUpdate(bool lock);
 
+// Every screen, when it draws: the cells (inclusive) a window smaller than the field must
+// show, and the rows pinnedTop..pinnedBottom it always shows at its bottom (none unless
+// given). The field and its coordinates stay as they are; only what is shown moves.
+void KeepInView(int left, int top, int right, int bottom, int pinnedTop = 0, int pinnedBottom = -1);
+
 // The command interpreter's two commands the game runs: "pause" (a prompt at the cursor,
 // then wait for one key and consume it) and "color 00" (changes nothing, as the
 // interpreter does when both colours are equal). Any other command is ignored.

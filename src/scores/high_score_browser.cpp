@@ -65,6 +65,9 @@ class Browser {
     std::ostream& out = platform::ConsoleOut();
     LockWindowUpdate(nullptr);
     FlushInput();
+    // A smaller window shows the table from its top and keeps the count, the items and the
+    // hints at its bottom.
+    platform::KeepInView(0, 5, 79, 28, 31, 39);
     SetForeground(8);
     DrawFrame(0, 0, 80, 39, false);
     MoveCursor(24, 31);
@@ -179,6 +182,7 @@ class Browser {
     std::ostream& out = platform::ConsoleOut();
     std::istream& in = platform::ConsoleIn();
     ClearScreen();
+    platform::KeepInView(10, 20, 79, 21);
     // S may still be down: neither it nor its repeats type into the count.
     WaitForHeldKeysUp();
     MoveCursor(10, 20);
@@ -213,6 +217,7 @@ class Browser {
     } else {
       out << "\n\ncould not write " << fileName << "\n\n\n ";
     }
+    platform::KeepInView(0, g_console->Cursor().y - 4, 79, g_console->Cursor().y);
     // The Enter that ended the file name may still be down, or repeating.
     WaitForHeldKeysUp();
     platform::SystemCommand("pause");

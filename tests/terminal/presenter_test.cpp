@@ -1,6 +1,7 @@
 // The presenter's output replayed into a terminal emulator: the grid must show the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -15,18 +16,19 @@ using platform::Cell;
 using platform::ConsoleModel;
 using platform::Coord;
 using platform::Presenter;
+using platform::View;
 
 bool Blank(char32_t ch) { return ch == U' ' || ch == 0; }
 
-// Every cell of the model's window (clipped to `area`) against the emulator's grid, as far
-// as it can be seen: a blank's foreground cannot.
+// Every cell of the model's window (clipped to `area`, seen through `view`) against the
+// emulator's grid, as far as it can be seen: a blank's foreground cannot.
 void ExpectGridShowsModel(const VtermScreen& term, const ConsoleModel& model, Coord area,
-                          const std::string& when) {
+                          const std::string& when, const View& view) {
   const platform::WindowRect w = model.Window();
   int mismatches = 0;
   for (int y = 0; y < area.y && mismatches < 5; ++y) {
     for (int x = 0; x < area.x && mismatches < 5; ++x) {
-      const Cell& cell = model.At(w.left + x, w.top + y);
+      const Cell& cell = model.At(w.left + view.left + x, w.top + view.FieldRow(y));
       const bool blank = Blank(cell.ch);
       const bool same = (blank ? Blank(term.Char(x, y)) : term.Char(x, y) == cell.ch) &&
                         (blank || term.Foreground(x, y) == (cell.attr & 0x0F)) &&
@@ -40,6 +42,10 @@ void ExpectGridShowsModel(const VtermScreen& term, const ConsoleModel& model, Co
       }
     }
   }
+}
+void ExpectGridShowsModel(const VtermScreen& term, const ConsoleModel& model, Coord area,
+                          const std::string& when) {
+  ExpectGridShowsModel(term, model, area, when, View::Whole(area));
 }
 
 // The characters the game draws: ASCII, code-page-437 graphics, the box-drawing set and,
@@ -119,6 +125,47 @@ TEST(PresenterReplayTest, TerminalSmallerThanTheWindowShowsItsTopLeftUnscrolled)
   for (int i = 0; i < 800; ++i) RandomChange(model, rng);
   small.Feed(presenter.Render(model, {60, 20}));
   ExpectGridShowsModel(small, model, {60, 20}, "60 x 20 terminal");
+}
+
+// A terminal smaller than the field shows a view of it; as the view scrolls (and its pinned
+// rows stay), the frames sent keep the grid equal to what the view shows, cursor included.
+TEST(PresenterReplayTest, ScrollingViewsOfTheFieldKeepTheGridEqualToTheView) {
+  ConsoleModel model({80, 40}, {80, 40});
+  model.SetWrapAtEol(false);
+  Presenter presenter;
+  std::mt19937 rng(2026);
+  for (int i = 0; i < 800; ++i) RandomChange(model, rng);
+  struct Case {
+    Coord terminal;
+    View view;
+  };
+  const Case cases[] = {
+      {{80, 24}, {0, 80, 0, 22, 38, 2}},   {{80, 24}, {0, 80, 10, 22, 38, 2}},
+      {{80, 24}, {0, 80, 16, 22, 38, 2}},  {{80, 24}, {0, 80, 3, 24, 0, 0}},
+      {{80, 24}, {0, 80, 2, 19, 33, 3}},   {{100, 30}, {0, 80, 8, 28, 38, 2}},
+      {{60, 24}, {12, 60, 5, 22, 38, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.terminal.x) + " x " + std::to_string(c.terminal.y) + ", top " +
+                 std::to_string(c.view.top) + ", left " + std::to_string(c.view.left));
+    VtermScreen term(c.terminal.x, c.terminal.y);
+    term.Feed(presenter.Render(model, c.terminal, c.view));
+    presenter.Invalidate();
+    for (int frame = 0; frame < 40 && !::testing::Test::HasFailure(); ++frame) {
+      for (int i = 0; i < 10; ++i) RandomChange(model, rng);
+      View scrolled = c.view;
+      scrolled.top = std::max(0, c.view.top + frame % 5 - 2);
+      term.Feed(presenter.Render(model, c.terminal, scrolled));
+      ExpectGridShowsModel(term, model, {scrolled.columns, scrolled.Height()},
+                           "frame " + std::to_string(frame), scrolled);
+      Coord shownAt;
+      const bool shown = scrolled.Shows(model.Cursor(), shownAt) && model.CursorVisible();
+      EXPECT_EQ(term.CursorVisible(), shown);
+      if (shown) {
+        EXPECT_EQ(term.Cursor(), shownAt);
+      }
+    }
+  }
 }
 
 // A presenter that has shown a blank 80 x 40 screen of attribute 0x07, with the cursor

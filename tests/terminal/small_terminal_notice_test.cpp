@@ -15,7 +15,8 @@ namespace {
 const std::string kWords =
     "This terminal is W x H characters; Varnholt wants 80 x 40. Make the window larger or the "
     "font smaller (often Ctrl and minus): the game goes on once it fits. Or press a key to "
-    "play in this smaller window.";
+    "play here: the window shows the part of the field around your ship, with the status bar "
+    "at its bottom.";
 
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);

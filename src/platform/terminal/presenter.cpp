@@ -115,14 +115,25 @@ const std::string& Presenter::Render(const ConsoleModel& model, Coord terminalSi
   const WindowRect window = model.Window();
   const Coord area{std::min(window.right - window.left + 1, std::max(0, terminalSize.x)),
                    std::min(window.bottom - window.top + 1, std::max(0, terminalSize.y))};
-  const Coord cursor{model.Cursor().x - window.left, model.Cursor().y - window.top};
-  const bool cursorVisible = model.CursorVisible() && cursor.x >= 0 && cursor.y >= 0 &&
-                             cursor.x < area.x && cursor.y < area.y;
-  if (valid_ && window == window_ && area == area_ && model.Revision() == revision_ &&
-      static_cast<int>(cursorVisible) == cursorShown_) {
+  return Render(model, terminalSize, View::Whole(area));
+}
+
+const std::string& Presenter::Render(const ConsoleModel& model, Coord terminalSize,
+                                     const View& view) {
+  const WindowRect window = model.Window();
+  const Coord area{std::min(view.columns, std::max(0, terminalSize.x)),
+                   std::min(view.Height(), std::max(0, terminalSize.y))};
+  Coord cursor{-1, -1};
+  const bool cursorVisible =
+      model.CursorVisible() &&
+      view.Shows({model.Cursor().x - window.left, model.Cursor().y - window.top}, cursor) &&
+      cursor.x < area.x && cursor.y < area.y;
+  if (valid_ && window == window_ && view == view_ && area == area_ &&
+      model.Revision() == revision_ && static_cast<int>(cursorVisible) == cursorShown_) {
     out_.clear();
     return out_;
   }
+  view_ = view;
 
   out_.clear();
   out_ += "\x1b[?2026h";
@@ -143,7 +154,7 @@ const std::string& Presenter::Render(const ConsoleModel& model, Coord terminalSi
 
   for (int y = 0; y < area.y; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(area.x);
-    const Cell* cells = &model.At(window.left, window.top + y);
+    const Cell* cells = &Source(model, 0, y);
     Cell* shownRow = shown_.data() + row;
     for (int x = cleared ? 0 : FirstDifference(cells, shownRow, 0, area.x); x < area.x;
          x = cleared ? x + 1 : FirstDifference(cells, shownRow, x + 1, area.x)) {
@@ -181,7 +192,7 @@ bool Presenter::CanRewriteUpTo(int x, int y, const ConsoleModel& model, std::siz
   if (static_cast<std::size_t>(x - cursorX_) > limit) return false;
   std::size_t bytes = 0;
   for (int i = cursorX_; i < x; ++i) {
-    const Cell& cell = model.At(window_.left + i, window_.top + y);
+    const Cell& cell = Source(model, i, y);
     if (BackgroundOf(cell) != background_) return false;
     if (!IsBlank(cell.ch) && ForegroundOf(cell) != foreground_) return false;
     bytes += Utf8Length(Printable(cell.ch));
@@ -249,7 +260,7 @@ void Presenter::MoveTo(int x, int y, const ConsoleModel& model) {
       case Across::Left: AppendCsi(out_, cursorX_ - x, 'D'); break;
       case Across::Column: AppendCsi(out_, x + 1, 'G'); break;
       case Across::Rewrite:
-        for (int i = cursorX_; i < x; ++i) AppendCell(model.At(window_.left + i, window_.top + y).ch);
+        for (int i = cursorX_; i < x; ++i) AppendCell(Source(model, i, y).ch);
         break;
     }
   }

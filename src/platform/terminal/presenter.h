@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/console_model.h"
+#include "platform/view.h"
 
 namespace platform {
 
@@ -15,8 +16,8 @@ namespace platform {
 // that a cell needs changed is sent; a blank never changes the foreground. The cursor is
 // moved by the shortest sequence (line feeds and backspaces included), or by rewriting a
 // few unchanged cells that already have the current colours. The terminal runs with
-// auto-wrap off and its output untranslated (a line feed only moves down); its top-left
-// cell shows the window's top-left cell.
+// auto-wrap off and its output untranslated (a line feed only moves down). A terminal
+// smaller than the model's window shows the view it is given.
 class Presenter {
  public:
   // The terminal's contents are unknown (start, resize, return from a stop): the next
@@ -25,6 +26,8 @@ class Presenter {
   // The bytes that bring a terminal of `terminalSize` cells from the last frame to the
   // model's window, wrapped in synchronized output; empty when nothing changed. The string
   // is the presenter's own, valid until the next call (no copy per frame).
+  const std::string& Render(const ConsoleModel& model, Coord terminalSize, const View& view);
+  // The same with the window's top-left part that fits the terminal.
   const std::string& Render(const ConsoleModel& model, Coord terminalSize);
 
  private:
@@ -35,10 +38,15 @@ class Presenter {
   bool CanRewriteUpTo(int x, int y, const ConsoleModel& model, std::size_t limit) const;
   void SetColours(const Cell& cell);
   void AppendCell(char32_t ch);
+  // The model cell shown on terminal cell (x, y).
+  const Cell& Source(const ConsoleModel& model, int x, int y) const {
+    return model.At(window_.left + view_.left + x, window_.top + view_.FieldRow(y));
+  }
 
   bool valid_ = false;
   WindowRect window_{};
-  Coord area_{};             // the cells shown: the window clipped to the terminal
+  View view_{};
+  Coord area_{};             // the cells shown: the view, within the terminal
   // What the terminal shows, area_.x * area_.y cells: the model's cells as last compared.
   std::vector<Cell> shown_;
   std::uint64_t revision_ = 0;

@@ -32,8 +32,10 @@ std::vector<std::string> NoticeLines(Coord size) {
           "smaller (often Ctrl and minus):",
           "the game goes on once it fits.",
           "",
-          "Or press a key to play in",
-          "this smaller window."};
+          "Or press a key to play here: the",
+          "window shows the part of the field",
+          "around your ship, with the status",
+          "bar at its bottom."};
 }
 
 // `line` broken at spaces into pieces of at most `width` characters; a word longer than

@@ -27,7 +27,8 @@ std::int64_t MonotonicMs() {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(TtySession& tty, bool truecolor)
-    : Platform({80, 40}, tty.Size()),
+    // The field stays 80 x 40 in any terminal: a smaller one shows a view of it.
+    : Platform({80, 40}, {80, 40}),
       tty_(tty),
       decoder_(tty.KittyKeyboard()),
       terminalSize_(tty.Size()),
@@ -54,7 +55,6 @@ void TerminalPlatform::CheckTerminal() {
   }
   if (tty_.TakeResized()) {
     terminalSize_ = tty_.Size();
-    Console().SetLargestWindowSize(terminalSize_);
     presenter_.Invalidate();
   }
 }
@@ -92,7 +92,10 @@ void TerminalPlatform::WaitForInput() {
 
 void TerminalPlatform::Present() {
   CheckTerminal();
-  const std::string& bytes = presenter_.Render(Console(), terminalSize_);
+  const WindowRect window = Console().Window();
+  const Coord field{window.right - window.left + 1, window.bottom - window.top + 1};
+  const View view = view_.Follow(field, terminalSize_, WantedView());
+  const std::string& bytes = presenter_.Render(Console(), terminalSize_, view);
   if (!bytes.empty()) tty_.Write(bytes);
 }
 

@@ -39,6 +39,7 @@ class TerminalPlatform : public Platform {
   TtySession& tty_;
   KeyDecoder decoder_;
   Presenter presenter_;
+  ViewFollower view_;
   std::unique_ptr<Sound> sound_;
   Coord terminalSize_;
   std::int64_t startMs_;
