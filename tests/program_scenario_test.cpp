@@ -120,7 +120,9 @@ TEST_F(ProgramScenarioTest, GameThenHighScoreExportThenExit) {
   std::set<std::string> files;
   for (const auto& entry : fs::directory_iterator("."))
     files.insert(entry.path().filename().string());
-  EXPECT_EQ(files, (std::set<std::string>{"Settings.txt", "scores.bin", "ships1.txt", "top.txt"}));
+  // The two lock files stay beside the files that copies of the game share.
+  EXPECT_EQ(files, (std::set<std::string>{"Settings.txt", "Settings.txt.lock", "scores.bin",
+                                          "scores.bin.lock", "ships1.txt", "top.txt"}));
 
   EXPECT_EQ(ReadFileBytes("Settings.txt"), "1\nAce\n0");
   EXPECT_EQ(ReadFileBytes("ships1.txt"),

@@ -1,6 +1,11 @@
 // The settings file: the three lines the menu writes and what the game start reads back.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <string>
 
@@ -95,3 +100,26 @@ TEST(SettingsFileTest, FailedSaveKeepsTheOldFileAndTheChoice) {
   read = ReadSettings();
   EXPECT_EQ(read.callSign, "Edited");
 }
+
+#ifndef _WIN32
+// Another copy that launches between this copy's save and its game's start does not make
+// this copy fly its choice: it waits for the hand-over, and gives up on its own save when it
+// has waited too long (then its own game still gets its choice, and this one is kept).
+TEST(SettingsFileTest, HandOverFromSaveToGameStartIsNotBrokenByAnotherCopy) {
+  ScopedWorkDir dir;
+  SaveSettings(0, "Ann", false);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    SaveSettings(2, "Bob", false);
+    _exit(ReadSettings().callSign == "Bob" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy lost its choice";
+  const Settings read = ReadSettings();
+  EXPECT_EQ(read.shipIndex, 0);
+  EXPECT_EQ(read.callSign, "Ann");
+  EXPECT_EQ(ReadFileBytes("Settings.txt"), "0\nAnn\n0");
+}
+#endif

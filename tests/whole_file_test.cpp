@@ -145,3 +145,21 @@ TEST(WholeFileTest, ReplacesWholeAndRefusesWhatIsNoFile) {
   EXPECT_FALSE(ReplaceFile("no-such-dir/file", "x"));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"file", "folder"}));  // no temporary left
 }
+
+// One copy's lock keeps every other out until it is released; a lock that cannot be had in
+// time says so. Two locks in one process conflict as two copies' do.
+TEST(WholeFileTest, LockIsExclusiveUntilReleased) {
+  ScopedWorkDir dir;
+  platform::FileLock first;
+  ASSERT_TRUE(first.Lock("scores.bin", 0));
+  EXPECT_TRUE(fs::exists("scores.bin.lock"));
+  platform::FileLock second;
+  std::string reason;
+  EXPECT_FALSE(second.Lock("scores.bin", 50, &reason));
+  EXPECT_FALSE(second.Held());
+  EXPECT_EQ(reason, "another copy of the game kept it locked");
+  platform::FileLock other;
+  EXPECT_TRUE(other.Lock("Settings.txt", 0)) << "a lock covers one file only";
+  first.Release();
+  EXPECT_TRUE(second.Lock("scores.bin", 0));
+}

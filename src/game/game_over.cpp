@@ -46,6 +46,11 @@ void GameState::Exit() {
   const Player* player = g_objects.empty() ? nullptr : dynamic_cast<const Player*>(g_objects[0]);
   if (player == nullptr) return;
 
+  // From the read to the save the table is this copy's: another copy that ends a game at the
+  // same time waits, and then reads a table that holds this game.
+  platform::FileLock lock;
+  std::string lockProblem;
+  LockScoreFile(lock, &lockProblem);
   ScoreFile file = ReadScoreFile();
   std::vector<ScoreRecord>& list = file.records;
   const ScoreRecord game = MakeScoreRecord(player->name, player->shipName, player->score, player->playTime);
@@ -78,9 +83,12 @@ void GameState::Exit() {
   std::string problem;
   if (!file.problem.empty()) {
     problem = "scores.bin could not be read: " + file.problem;
+  } else if (!lock.Held()) {
+    problem = "scores.bin could not be written: " + lockProblem;
   } else if (std::string reason; !SaveScores(list, &reason)) {
     problem = "scores.bin could not be written: " + reason;
   }
+  lock.Release();
   if (!problem.empty()) ShowNotRecorded(problem);
   // A smaller window shows this game's row and keeps "GAME OVER" and the prompt (and why
   // the game was not recorded) at its bottom.

@@ -25,6 +25,11 @@ constexpr std::streamsize kCallSignBuffer = 30;
 // still starts from it. Cleared by the next save that succeeds.
 std::optional<Settings> g_unsavedSettings;
 
+// Held from the save at launch to the read at the game's start: the hand-over is one step,
+// so a copy started at the same moment cannot replace the file in between and have this
+// copy fly its ship and call sign.
+platform::FileLock g_handOver;
+
 // The three lines, with LF line ends on every system so the file reads back anywhere.
 std::string Format(int shipIndex, const std::string& callSign, bool randomCallSign) {
   std::ostringstream out;
@@ -53,7 +58,8 @@ Settings Parse(std::istream& in) {
 
 void SaveSettings(int shipIndex, const std::string& callSign, bool randomCallSign) {
   const std::string bytes = Format(shipIndex, callSign, randomCallSign);
-  if (platform::ReplaceFile(kWrittenName, bytes)) {
+  if (g_handOver.Lock(kWrittenName, platform::kFileLockWaitMs) &&
+      platform::ReplaceFile(kWrittenName, bytes)) {
     g_unsavedSettings.reset();
     return;
   }
@@ -63,10 +69,14 @@ void SaveSettings(int shipIndex, const std::string& callSign, bool randomCallSig
 }
 
 Settings ReadSettings() {
-  if (g_unsavedSettings) return *g_unsavedSettings;
+  if (g_unsavedSettings) {
+    g_handOver.Release();
+    return *g_unsavedSettings;
+  }
   std::error_code error;
   const char* name = std::filesystem::exists(kWrittenName, error) ? kWrittenName : kLowerCaseName;
   const platform::FileRead file = platform::ReadWholeFile(name, kSettingsLimit);
+  g_handOver.Release();
   if (file.status != platform::FileRead::Read) return Settings{};
   std::istringstream in(file.bytes);
   return Parse(in);

@@ -13,9 +13,20 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// The system's own ReplaceFile is a macro that would rename ours.
+#undef ReplaceFile
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -49,6 +60,17 @@ fs::path FinalTarget(fs::path path) {
 FileRead Failed(std::string reason, std::string bytes = {}) {
   return {FileRead::Failed, std::move(bytes), std::move(reason)};
 }
+
+// How often a copy that waits for a lock tries again.
+constexpr int kLockRetryMs = 10;
+
+fs::path LockFileName(const fs::path& path) {
+  fs::path name = path;
+  name += ".lock";
+  return name;
+}
+
+constexpr const char* kLockBusy = "another copy of the game kept it locked";
 
 }  // namespace
 
@@ -119,6 +141,39 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reas
   }
   fs::remove(temp, error);
   return Fail(reason, std::strerror(cause));
+}
+
+bool FileLock::Lock(const fs::path& path, int waitMs, std::string* reason) {
+  Release();
+  const HANDLE file = CreateFileW(LockFileName(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return Fail(reason, std::system_category().message(static_cast<int>(GetLastError())));
+  }
+  for (int waited = 0;; waited += kLockRetryMs) {
+    OVERLAPPED whole{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                   &whole)) {
+      handle_ = reinterpret_cast<std::intptr_t>(file);
+      return true;
+    }
+    const DWORD cause = GetLastError();
+    if (cause != ERROR_LOCK_VIOLATION || waited >= waitMs) {
+      CloseHandle(file);
+      return Fail(reason, cause == ERROR_LOCK_VIOLATION
+                              ? std::string(kLockBusy)
+                              : std::system_category().message(static_cast<int>(cause)));
+    }
+    Sleep(kLockRetryMs);
+  }
+}
+
+void FileLock::Release() {
+  if (handle_ == kNone) return;
+  // Closing the handle releases its lock.
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = kNone;
 }
 
 #else
@@ -219,6 +274,37 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reas
   }
   SyncDirectory(target.parent_path());
   return true;
+}
+
+bool FileLock::Lock(const fs::path& path, int waitMs, std::string* reason) {
+  Release();
+  const fs::path name = LockFileName(path);
+  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A lock file another user made, readable only: a read-only descriptor locks as well.
+  if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(reason, std::strerror(errno));
+  for (int waited = 0;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      handle_ = fd;
+      return true;
+    }
+    const int cause = errno;
+    if (cause == EINTR) continue;
+    if (cause != EWOULDBLOCK || waited >= waitMs) {
+      ::close(fd);
+      return Fail(reason, cause == EWOULDBLOCK ? std::string(kLockBusy) : std::strerror(cause));
+    }
+    const timespec pause{0, kLockRetryMs * 1'000'000L};
+    ::nanosleep(&pause, nullptr);
+    waited += kLockRetryMs;
+  }
+}
+
+void FileLock::Release() {
+  if (handle_ == kNone) return;
+  // Closing the descriptor releases its lock.
+  ::close(static_cast<int>(handle_));
+  handle_ = kNone;
 }
 
 #endif

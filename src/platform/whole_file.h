@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,5 +32,32 @@ FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t limit);
 // its permissions. On failure the old file is unchanged, and `reason` (if given) says why.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
                  std::string* reason = nullptr);
+
+// How long a copy waits for another copy's step on a shared file before it gives up.
+inline constexpr int kFileLockWaitMs = 5000;
+
+// An exclusive lock on one of the game's files, respected by every copy of the program that
+// reads, changes and replaces it. It is taken on a lock file beside it (`path` + ".lock"),
+// which is made when missing and left in place: a lock file that is removed and made again
+// would let two copies hold "the" lock at once. The file itself cannot carry the lock, since
+// every save replaces it with a new one.
+class FileLock {
+ public:
+  FileLock() = default;
+  ~FileLock() { Release(); }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Waits up to `waitMs` for the lock on `path`. False when it could not be had (another
+  // copy holds it that long, or the lock file cannot be made), and `reason` says why.
+  bool Lock(const std::filesystem::path& path, int waitMs, std::string* reason = nullptr);
+  // Gives the lock up; nothing when none is held.
+  void Release();
+  bool Held() const { return handle_ != kNone; }
+
+ private:
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t handle_ = kNone;  // the open lock file
+};
 
 }  // namespace platform

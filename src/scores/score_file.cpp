@@ -88,6 +88,10 @@ ScoreRecord MakeScoreRecord(const std::string& name, const std::string& ship, st
   return record;
 }
 
+bool LockScoreFile(platform::FileLock& lock, std::string* reason) {
+  return lock.Lock(kScoreFileName, platform::kFileLockWaitMs, reason);
+}
+
 ScoreFile ReadScoreFile() {
   ScoreFile file;
   const platform::FileRead read = platform::ReadWholeFile(kScoreFileName, kScoreFileLimit);

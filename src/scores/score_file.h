@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/whole_file.h"
+
 // In memory each text field has one byte more than in the file, so a full field read from
 // a file that was not written by the game still ends in a terminator.
 struct ScoreRecord {
@@ -40,6 +42,10 @@ struct ScoreFile {
 // A record for a finished game; name and ship are cut to fit their fields.
 ScoreRecord MakeScoreRecord(const std::string& name, const std::string& ship, std::int32_t score,
                             std::int32_t time);
+// Game over, before it reads the file: takes the lock under which every copy of the game
+// reads, extends and replaces scores.bin, waiting a few seconds at most. False when it could
+// not be had, and then `reason` says why.
+bool LockScoreFile(platform::FileLock& lock, std::string* reason);
 // Game over: scores.bin of the working directory, and whether it may be saved over.
 ScoreFile ReadScoreFile();
 // Browser: the records of ReadScoreFile; empty when the file cannot be read.

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -59,7 +60,7 @@ void PtyProgram::Start(const Launch& launch) {
   std::vector<char*> argv;
   for (const std::string& arg : launch.argv) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  const std::string dir = dir_.string();
+  const std::string dir = (launch.dir.empty() ? dir_ : launch.dir).string();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
@@ -74,6 +75,11 @@ void PtyProgram::Start(const Launch& launch) {
       }
     }
     if (launch.ignoreHangup) signal(SIGHUP, SIG_IGN);
+    if (launch.fileSizeLimit) {
+      const rlimit limit{*launch.fileSizeLimit, *launch.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    for (const int fd : launch.closedDescriptors) close(fd);
     execvp(launch.file.c_str(), argv.data());
     _exit(127);
   }

@@ -24,6 +24,11 @@ class PtyProgram {
     // Variables set for it, or removed where there is no value.
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     bool ignoreHangup = false;  // it starts with SIGHUP ignored, as under nohup
+    // Where it runs: another program's directory (two copies sharing their files), or its
+    // own working directory when empty.
+    std::filesystem::path dir = {};
+    std::vector<int> closedDescriptors = {};  // closed before it starts, as `2>&-` does
+    std::optional<std::uint64_t> fileSizeLimit = {};  // the largest file it may write, as `ulimit -f`
   };
 
   // Opens a pty of `columns` x `rows` and makes the working directory, `name`-XXXXXX in
