@@ -17,9 +17,11 @@ void CheckEvents(const std::vector<KeyEvent>& events) {
   for (const KeyEvent& e : events) {
     switch (e.kind) {
       case KeyEvent::Kind::Press:
+      case KeyEvent::Kind::Repeat:
         FUZZ_CHECK(e.vk > 0 && e.vk < 256);
         FUZZ_CHECK(e.ch >= -1 && e.ch < 256);
         break;
+      case KeyEvent::Kind::TapOver:
       case KeyEvent::Kind::Release:
         FUZZ_CHECK(e.vk > 0 && e.vk < 256);
         FUZZ_CHECK(e.ch == -1);

@@ -1,7 +1,8 @@
 // Keys have durations: the whole program walked through its screens with every key held
 // for no time, 80 ms and 250 ms, as a terminal with key releases and as a legacy terminal
-// whose keys linger. One press acts once: the key that opens a screen does not act again
-// on the next one.
+// whose keys linger, and held over a second on the keyboards of a legacy terminal, whose
+// first repeat comes 250 to 660 ms after the press. One press acts once: the key that opens
+// a screen does not act again on the next one, however long it is held.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,7 +51,7 @@ std::string ShownScreen(const ConsoleModel& screen) {
 struct Step {
   int vk;            // the key pressed, or 0 to type `text`
   const char* text;  // typed (each byte a tap) when vk is 0
-  int waitMs;        // until the next step; the screen is read 100 ms before it
+  int waitMs;        // from the key's release to the next step; the screen is read 100 ms before it
   const char* shown;
 };
 
@@ -85,23 +86,46 @@ class ScreenTransitionsTest : public ::testing::Test {
   ScopedWorkDir dir_;
 };
 
+struct Keys {
+  KeyReports reports;
+  int holdMs;
+  int repeatDelayMs;  // the keyboard's auto-repeat
+  int repeatsPerSecond;
+};
+
+// A terminal with key releases and short taps of a legacy terminal, on the virtual
+// keyboard's repeat (500 ms, 33/s); then long holds on the repeat timings of real keyboards.
+const Keys kKeys[] = {
+    {KeyReports::WithReleases, 0, 500, 33},  {KeyReports::WithReleases, 80, 500, 33},
+    {KeyReports::WithReleases, 250, 500, 33}, {KeyReports::WithReleases, 1200, 500, 33},
+    {KeyReports::PressesOnly, 0, 500, 33},   {KeyReports::PressesOnly, 80, 500, 33},
+    {KeyReports::PressesOnly, 250, 500, 33}, {KeyReports::PressesOnly, 1200, 250, 25},
+    {KeyReports::PressesOnly, 1200, 500, 33}, {KeyReports::PressesOnly, 1500, 660, 40},
+    {KeyReports::PressesOnly, 1000, 660, 25},
+};
+
 TEST_F(ScreenTransitionsTest, EachKeyActsOnceWhateverItsDurationAndTheTerminal) {
   std::vector<std::string> expected;
   for (const Step& step : kSteps) expected.push_back(step.shown);
 
-  for (const KeyReports reports : {KeyReports::WithReleases, KeyReports::PressesOnly}) {
-    for (const int holdMs : {0, 80, 250}) {
-      SCOPED_TRACE(std::string(reports == KeyReports::WithReleases ? "with releases" : "presses only") +
-                   ", keys held " + std::to_string(holdMs) + " ms");
+  for (const Keys& keys : kKeys) {
+    {
+      const int holdMs = keys.holdMs;
+      SCOPED_TRACE(std::string(keys.reports == KeyReports::WithReleases ? "with releases" : "presses only") +
+                   ", keys held " + std::to_string(holdMs) + " ms, repeat after " +
+                   std::to_string(keys.repeatDelayMs) + " ms, " +
+                   std::to_string(keys.repeatsPerSecond) + "/s");
       ResetProcessState();
       auto p = std::make_unique<VirtualPlatform>();
-      p->SetKeyReports(reports);
+      p->SetKeyReports(keys.reports);
+      p->SetKeyRepeat(keys.repeatDelayMs, 1000 / keys.repeatsPerSecond);
       p->TypeOnWait(" ");  // the start-up prompt
       std::vector<std::string> seen;
       std::int64_t at = kFirstStepMs;
       for (const Step& step : kSteps) {
         if (step.vk != 0) {
           p->HoldAt(at, step.vk, holdMs);
+          at += holdMs;
         } else {
           p->TypeAt(at, step.text);
         }
@@ -150,15 +174,64 @@ TEST_F(HeldKeyAtGameOverTest, KeyHeldAsTheShipIsLostDoesNotAnswerThePrompt) {
 
 TEST_F(ScreenTransitionsTest, EnterHeldOnAShipPanelDoesNotAnswerTheCallSign) {
   // Enter held 1.2 s on the ship panel repeats from 0.5 s on; the call sign typed after its
-  // release is the one greeted. (A legacy terminal cannot show this: its first repeat comes
-  // after the linger has ended and reads as a second press.)
-  auto p = std::make_unique<VirtualPlatform>();
-  p->TypeOnWait(" ");  // the start-up prompt
-  p->HoldAt(kFirstStepMs, VK_RETURN, 1200);
-  p->TypeAt(kFirstStepMs + 1500, "Ace\n");
-  std::string greeting;
-  p->CallAt(kFirstStepMs + 1600, [&] { greeting = Text(p->Console(), 33, 14, 12); });
-  p->SetTimeLimit(kFirstStepMs + 2000);
-  EXPECT_THROW(RunProgram(*p), ScriptEnded);
-  EXPECT_EQ(greeting, "Welcome, Ace");
+  // release is the one greeted.
+  for (const KeyReports reports : {KeyReports::WithReleases, KeyReports::PressesOnly}) {
+    SCOPED_TRACE(reports == KeyReports::WithReleases ? "with releases" : "presses only");
+    ResetProcessState();
+    auto p = std::make_unique<VirtualPlatform>();
+    p->SetKeyReports(reports);
+    p->TypeOnWait(" ");  // the start-up prompt
+    p->HoldAt(kFirstStepMs, VK_RETURN, 1200);
+    p->TypeAt(kFirstStepMs + 1500, "Ace\n");
+    std::string greeting;
+    p->CallAt(kFirstStepMs + 1600, [&] { greeting = Text(p->Console(), 33, 14, 12); });
+    p->SetTimeLimit(kFirstStepMs + 2000);
+    EXPECT_THROW(RunProgram(*p), ScriptEnded);
+    EXPECT_EQ(greeting, "Welcome, Ace");
+  }
+}
+
+TEST_F(ScreenTransitionsTest, TwoTapsAtLeast100MsApartMoveTheMenuTwice) {
+  for (const KeyReports reports : {KeyReports::WithReleases, KeyReports::PressesOnly}) {
+    for (const int apartMs : {100, 120, 300, 450}) {
+      SCOPED_TRACE(std::string(reports == KeyReports::WithReleases ? "with releases" : "presses only") +
+                   ", " + std::to_string(apartMs) + " ms apart");
+      ResetProcessState();
+      auto p = std::make_unique<VirtualPlatform>();
+      p->SetKeyReports(reports);
+      p->TypeOnWait(" ");  // the start-up prompt
+      p->HoldAt(kFirstStepMs, VK_DOWN, 60);
+      p->HoldAt(kFirstStepMs + apartMs, VK_DOWN, 60);
+      std::string shown;
+      p->CallAt(kFirstStepMs + 1500, [&] { shown = ShownScreen(p->Console()); });
+      p->SetTimeLimit(kFirstStepMs + 1600);
+      EXPECT_THROW(RunProgram(*p), ScriptEnded);
+      EXPECT_EQ(shown, "menu 2");
+    }
+  }
+}
+
+// A key whose release never comes (a terminal with key releases that misses one) holds the
+// wait for held keys about two seconds at most, and Esc ends that wait at once.
+TEST_F(HeldKeyAtGameOverTest, KeyThatNeverComesUpHoldsTheWaitTwoSecondsAndEscEndsIt) {
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Esc pressed" : "no Esc");
+    UsePlatform({80, 40}, {80, 40});
+    Platform().SetKeyRepeat(0, 0);
+    GameState game;
+    delete g_objects[0];
+    g_objects[0] = new Nemo(50, 26, " / \\\n<[^]>", 11, 0, "Ace");
+    Platform().KeyDownAt(500, 'X');
+    if (escape) Platform().TapAt(1500, VK_ESCAPE);
+    Platform().TapAt(5000, VK_RETURN);
+    std::string promptAt2900;
+    Platform().CallAt(2900, [&] { promptAt2900 = TextAt(25, 35, 5); });
+    game.Exit();
+    if (escape) {
+      EXPECT_LE(Platform().Now(), 1520);  // Esc answers the prompt
+    } else {
+      EXPECT_NE(promptAt2900, "Press");  // still waiting for X
+      EXPECT_EQ(Platform().Now(), 5000);
+    }
+  }
 }

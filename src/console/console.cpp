@@ -66,7 +66,11 @@ void MoveCursor(int x, int y) {
 }
 
 void FlushInput() {
-  for (int vk = 0; vk <= 255; ++vk) platform::GetAsyncKeyState(vk);
+  // Both polls of every key: what a key did before the flush answers neither.
+  for (int vk = 0; vk <= 255; ++vk) {
+    platform::GetAsyncKeyState(vk);
+    platform::KeyHeld(vk);
+  }
   while (platform::KbHit()) platform::GetCh();
 }
 

@@ -8,7 +8,6 @@
 #include "console/console.h"
 #include "game/game_state.h"
 #include "menu/backdrop.h"
-#include "menu/key_latch.h"
 #include "objects/player.h"
 #include "platform/system.h"
 #include "scores/score_file.h"
@@ -100,6 +99,6 @@ void GameState::Exit() {
   // during the second the table stands: only a press made after they are up does.
   FlushInput();
   platform::Sleep(1000);
-  WaitForHeldKeysUp();
+  platform::WaitForHeldKeysUp();
   platform::SystemCommand("pause");
 }

@@ -6,7 +6,6 @@
 #include "console/base_state.h"
 #include "console/console.h"
 #include "game/settings_file.h"
-#include "menu/key_latch.h"
 #include "menu/line_input.h"
 #include "menu/menu_state.h"
 #include "platform/system.h"
@@ -46,7 +45,7 @@ void MenuState::LaunchGame(int shipIndex) {
   out << "______________";
   SetForeground(11);
   // The Enter that chose the ship may still be down, and its line end is in the buffer.
-  WaitForHeldKeysUp();
+  platform::WaitForHeldKeysUp();
 
   MoveCursor(x + 3, row + 5);
   std::string callSign = ReadInputLine(in);

@@ -46,10 +46,7 @@ bool MenuState::Input() {
 }
 
 void MenuState::Update(int) {
-  const bool up = Pressed(platform::VK_UP);
-  const bool down = Pressed(platform::VK_DOWN);
-  const bool enter = Pressed(platform::VK_RETURN);
-  if (!up && !down && !enter) keyHeld = false;
+  ReleaseLatchWhenUp(keyHeld, {platform::VK_UP, platform::VK_DOWN, platform::VK_RETURN});
 }
 
 void MenuState::Render() {
@@ -92,5 +89,5 @@ void MenuState::Enter() {
   ClearScreen();
   // Arrived at by a key (the start-up prompt's, the game over's), which may still be down;
   // ESC would end the program at once, so the menu reads no key until all are up.
-  WaitForHeldKeysUp();
+  platform::WaitForHeldKeysUp();
 }

@@ -89,7 +89,7 @@ void SwitchSound(bool soundOn) {
 // The command interpreter's key prompt. The key that chose the entry may still be down and
 // its press is still in the keyboard buffer; neither answers the prompt.
 void WaitForKey() {
-  WaitForHeldKeysUp();
+  platform::WaitForHeldKeysUp();
   platform::SystemCommand("pause");
 }
 
@@ -151,7 +151,7 @@ void MenuState::ShowOptions() {
     // at the latch. Every action returns here with the latch set, so the key that ends a
     // screen opened from here (still down, or lingering) does not act again.
     bool act = false;
-    for (;; platform::Sleep(1)) {
+    for (;; platform::Sleep(platform::kKeyPollMs)) {
       if (Pressed(platform::VK_UP) && !keyHeld) {
         optionIndex = (optionIndex == 0) ? kEntryCount - 1 : optionIndex - 1;
         keyHeld = true;
@@ -213,7 +213,7 @@ void MenuState::ShowOptions() {
   platform::Sleep(100);
   // The key that left (ESC, or ENTER on Back) may still be down, or lingering: the menu
   // would end the program on that ESC, or reopen this screen on that ENTER.
-  WaitForHeldKeysUp();
+  platform::WaitForHeldKeysUp();
   selection = kOptionsEntry;
   keyHeld = false;
   ClearScreen();

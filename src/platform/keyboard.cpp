@@ -4,12 +4,23 @@
 namespace platform {
 
 void Keyboard::Press(int vk, int ch) {
+  if (Valid(vk)) ++keys_[vk].presses;
+  ++pressCount_;
+  Repeat(vk, ch);
+}
+
+void Keyboard::Repeat(int vk, int ch) {
   if (Valid(vk)) {
     keys_[vk].down = true;
+    keys_[vk].held = true;
     keys_[vk].pressedSinceQuery = true;
   }
-  ++pressCount_;
+  ++eventCount_;
   if (ch >= 0 && ch < 256) PushChar(static_cast<unsigned char>(ch));
+}
+
+void Keyboard::EndTap(int vk) {
+  if (Valid(vk)) keys_[vk].down = false;
 }
 
 void Keyboard::PushChar(unsigned char ch) {
@@ -17,11 +28,18 @@ void Keyboard::PushChar(unsigned char ch) {
 }
 
 void Keyboard::Release(int vk) {
-  if (Valid(vk)) keys_[vk].down = false;
+  if (!Valid(vk)) return;
+  KeyState& key = keys_[vk];
+  if (key.down || key.held) key.letGo = true;
+  key.down = false;
+  key.held = false;
+  ++eventCount_;
 }
 
 void Keyboard::ReleaseAll() {
-  for (KeyState& key : keys_) key.down = false;
+  for (int vk = 0; vk < 256; ++vk) {
+    if (IsHeld(vk)) Release(vk);
+  }
 }
 
 bool Keyboard::Query(int vk) {
@@ -33,6 +51,16 @@ bool Keyboard::Query(int vk) {
 }
 
 bool Keyboard::IsDown(int vk) const { return Valid(vk) && keys_[vk].down; }
+
+bool Keyboard::IsHeld(int vk) const { return Valid(vk) && (keys_[vk].down || keys_[vk].held); }
+
+bool Keyboard::PollHeld(int vk) {
+  if (!Valid(vk)) return false;
+  KeyState& key = keys_[vk];
+  const bool result = (key.down || key.held) && !key.letGo;
+  key.letGo = false;
+  return result;
+}
 
 int Keyboard::PopChar() {
   if (chars_.empty()) return -1;

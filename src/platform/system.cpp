@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <streambuf>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/virtual_keys.h"
@@ -126,6 +127,54 @@ short GetAsyncKeyState(int vk) {
   Platform& p = Current();
   p.TakeInput();
   return p.Keys().Query(vk) ? static_cast<short>(0x8001) : 0;
+}
+
+bool KeyHeld(int vk) {
+  Platform& p = Current();
+  p.TakeInput();
+  return p.Keys().PollHeld(vk);
+}
+
+void WaitForHeldKeysUp() {
+  constexpr std::int64_t kNoChangeLimitMs = 2000;
+  constexpr int kKeyCount = 256;
+  Platform& p = Current();
+  p.TakeInput();
+  Keyboard& keys = p.Keys();
+  // Forgets what keys did and typed, but for a press of Esc when `keepEscape`.
+  const auto forgetTyped = [&keys](bool keepEscape) {
+    for (int vk = 0; vk < kKeyCount; ++vk) {
+      if (keepEscape && vk == VK_ESCAPE) continue;
+      keys.Query(vk);
+      keys.PollHeld(vk);
+    }
+    keys.FlushChars();
+    if (keepEscape) keys.PushChar(VK_ESCAPE);
+  };
+  std::vector<int> held;
+  for (int vk = 0; vk < kKeyCount; ++vk) {
+    if (keys.IsHeld(vk)) held.push_back(vk);
+  }
+  const std::uint64_t escapes = keys.PressesOf(VK_ESCAPE);
+  std::uint64_t events = keys.EventCount();
+  std::int64_t changedAt = p.Milliseconds();
+  while (!held.empty()) {
+    Sleep(kKeyPollMs);
+    std::erase_if(held, [&keys](int vk) { return !keys.IsHeld(vk); });
+    if (keys.PressesOf(VK_ESCAPE) != escapes) {
+      // The Escape pressed is what the next screen reads: nothing else typed meanwhile.
+      forgetTyped(true);
+      return;
+    }
+    if (keys.EventCount() != events) {
+      events = keys.EventCount();
+      changedAt = p.Milliseconds();
+    } else if (p.Milliseconds() - changedAt >= kNoChangeLimitMs) {
+      for (const int vk : held) keys.Release(vk);
+      break;
+    }
+  }
+  forgetTyped(false);
 }
 
 bool KbHit() {

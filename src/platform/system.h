@@ -11,6 +11,17 @@ namespace platform {
 
 // Key polls: non-zero when the key is down now or was pressed since the previous poll.
 short GetAsyncKeyState(int vk);
+// Latch polls of the screens that act once per press: true while `vk` is held (down, or,
+// where keys report no release, while its first auto-repeat may still come) and it was not
+// let go since the previous latch poll of it.
+bool KeyHeld(int vk);
+// For a screen that waits for a key or reads a typed line: waits until every key held now
+// is let go (an auto-repeat is never taken for a new press), then empties the keyboard
+// buffer, so that neither a key still held from the screen before nor its auto-repeats
+// answer. Keys pressed later do not prolong the wait. It ends early after about two seconds
+// in which no key changed (a key whose release never came counts as let go then), and at a
+// new press of Esc, which stays for the screen that follows.
+void WaitForHeldKeysUp();
 // Keyboard-buffer drain of FlushInput: is a typed byte waiting, and read one (-1 if none).
 bool KbHit();
 int GetCh();
@@ -19,6 +30,9 @@ int GetCh();
 std::int64_t TimeSeconds();
 std::int64_t Milliseconds();
 void Sleep(int ms);
+// The sleep between two polls of a screen that waits for a key: it wakes at most about 100
+// times a second, and a key still acts within a frame.
+constexpr int kKeyPollMs = 10;
 
 // One program-wide generator with the classic C-runtime formula: state = state * 214013 +
 // 2531011, result = (state >> 16) & 0x7FFF.

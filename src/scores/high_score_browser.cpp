@@ -98,7 +98,7 @@ class Browser {
 
   // Polls until one key acts; the first pass acts as if Enter had been pressed.
   void WaitForEvent() {
-    for (;; platform::Sleep(1)) {
+    for (;; platform::Sleep(platform::kKeyPollMs)) {
       if (Pressed('S') && !menu_.keyHeld) {
         Export();
         return;
@@ -184,7 +184,7 @@ class Browser {
     ClearScreen();
     platform::KeepInView(10, 20, 79, 21);
     // S may still be down: neither it nor its repeats type into the count.
-    WaitForHeldKeysUp();
+    platform::WaitForHeldKeysUp();
     MoveCursor(10, 20);
     SetForeground(8);
     out << "How many records would you like to save? (0 - " << list_.size() << ") :";
@@ -219,7 +219,7 @@ class Browser {
     }
     platform::KeepInView(0, g_console->Cursor().y - 4, 79, g_console->Cursor().y);
     // The Enter that ended the file name may still be down, or repeating.
-    WaitForHeldKeysUp();
+    platform::WaitForHeldKeysUp();
     platform::SystemCommand("pause");
     ClearScreen();
   }

@@ -24,6 +24,8 @@ namespace {
 using Events = std::vector<KeyEvent>;
 
 KeyEvent Press(int vk, int ch = -1) { return {KeyEvent::Kind::Press, vk, ch}; }
+KeyEvent Repeat(int vk, int ch = -1) { return {KeyEvent::Kind::Repeat, vk, ch}; }
+KeyEvent TapOver(int vk) { return {KeyEvent::Kind::TapOver, vk, -1}; }
 KeyEvent Release(int vk) { return {KeyEvent::Kind::Release, vk, -1}; }
 const KeyEvent kInterrupt{KeyEvent::Kind::Interrupt, 0, -1};
 const KeyEvent kSuspend{KeyEvent::Kind::Suspend, 0, -1};
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"letter", "\x1b[97;;97u", {Press('A', 'a')}},
         Case{"shifted_letter_types_its_text", "\x1b[97;2;65u", {Press('A', 'A')}},
         Case{"shifted_digit_types_its_text", "\x1b[49;2;33u", {Press('1', '!')}},
-        Case{"repeat", "\x1b[97;1:2;97u", {Press('A', 'a')}},
+        Case{"repeat", "\x1b[97;1:2;97u", {Repeat('A', 'a')}},
         Case{"release_types_nothing", "\x1b[97;1:3u", {Release('A')}},
         Case{"letter_without_text_field", "\x1b[119u", {Press('W', 'w')}},
         Case{"space", "\x1b[32;;32u", {Press(VK_SPACE, ' ')}},
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"escape", "\x1b[27u", {Press(VK_ESCAPE, 0x1B)}},
         Case{"backspace", "\x1b[127u", {Press(VK_BACK, 0x08)}},
         Case{"arrow_press_repeat_release", "\x1b[A\x1b[1;1:2A\x1b[1;1:3A",
-             {Press(VK_UP), Press(VK_UP), Release(VK_UP)}},
+             {Press(VK_UP), Repeat(VK_UP), Release(VK_UP)}},
         Case{"left_arrow_with_shift", "\x1b[1;2D", {Press(VK_LEFT)}},
         Case{"f1_letter_form", "\x1b[P", {Press(VK_F1)}},
         Case{"f2_tilde_form", "\x1b[12~", {Press(VK_F2)}},
@@ -121,10 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
              {Press(VK_F1), Press(VK_F2), Press(VK_F3)}},
         Case{"application_keypad", "\x1bOp\x1bOt\x1bOy",
              {Press(VK_NUMPAD0, '0'), Press(VK_NUMPAD4, '4'), Press(VK_NUMPAD9, '9')}},
-        Case{"keypad_5_without_numlock", "\x1bOE\x1b[E", {Press(VK_NUMPAD5), Press(VK_NUMPAD5)}},
-        Case{"keypad_home_end_without_numlock", "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~",
-             {Press(VK_NUMPAD7), Press(VK_NUMPAD0 + 1), Press(VK_NUMPAD7), Press(VK_NUMPAD0 + 1),
-              Press(VK_NUMPAD7), Press(VK_NUMPAD0 + 1)}},
+        // A key pressed again at once is let go and pressed again.
+        Case{"keypad_5_without_numlock", "\x1bOE\x1b[E",
+             {Press(VK_NUMPAD5), Release(VK_NUMPAD5), Press(VK_NUMPAD5)}},
+        Case{"keypad_home_end_without_numlock", "\x1b[H\x1b[F\x1bOH\x1bOF",
+             {Press(VK_NUMPAD7), Press(VK_NUMPAD0 + 1), Release(VK_NUMPAD7), Press(VK_NUMPAD7),
+              Release(VK_NUMPAD0 + 1), Press(VK_NUMPAD0 + 1)}},
+        Case{"keypad_home_end_tilde_forms_without_numlock", "\x1b[1~\x1b[4~",
+             {Press(VK_NUMPAD7), Press(VK_NUMPAD0 + 1)}},
         Case{"keypad_pages_and_insert_without_numlock", "\x1b[5~\x1b[6~\x1b[2~",
              {Press(VK_NUMPAD9), Press(VK_NUMPAD0 + 3), Press(VK_NUMPAD0)}},
         // Keypad 8, 4, 6, 2 without NumLock send the arrows' bytes and cannot be told apart.
@@ -213,7 +219,7 @@ TEST(KeyDecoderTest, UnfinishedItemsTimeOutWithoutSwallowingLaterKeys) {
   }
 }
 
-TEST(KeyDecoderTest, LegacyTapLingers150Ms) {
+TEST(KeyDecoderTest, LegacyTapIsDown150MsAndHeldWhileItsFirstRepeatMayCome) {
   KeyDecoder decoder(false);
   decoder.Feed("d", 1000);
   EXPECT_EQ(decoder.TakeEvents(), Events{Press('D', 'd')});
@@ -221,25 +227,30 @@ TEST(KeyDecoderTest, LegacyTapLingers150Ms) {
   decoder.Advance(1149);
   EXPECT_TRUE(decoder.TakeEvents().empty());
   decoder.Advance(1150);
+  EXPECT_EQ(decoder.TakeEvents(), Events{TapOver('D')});
+  EXPECT_EQ(decoder.NextDeadline(), 1780);
+  decoder.Advance(1780);
   EXPECT_EQ(decoder.TakeEvents(), Events{Release('D')});
   EXPECT_EQ(decoder.NextDeadline(), std::nullopt);
 }
 
-TEST(KeyDecoderTest, KeysLingeringTogetherAreReleasedEachAtItsOwnTime) {
+TEST(KeyDecoderTest, KeysLingeringTogetherChangeEachAtItsOwnTime) {
+  // A terminal repeats only the last key pressed: once A is pressed, D is up when its tap
+  // linger ends.
   KeyDecoder decoder(false);
   Events events;
-  for (std::int64_t t = 1000; t <= 1400; ++t) {
+  std::vector<std::int64_t> times;
+  for (std::int64_t t = 1000; t <= 2000; ++t) {
     if (t == 1000) decoder.Feed("d", t);
     if (t == 1100) decoder.Feed("a", t);
     decoder.Advance(t);
     for (const KeyEvent& e : decoder.TakeEvents()) {
       events.push_back(e);
-      if (e.kind == KeyEvent::Kind::Release) {
-        EXPECT_EQ(t, e.vk == 'D' ? 1150 : 1250) << e.vk;
-      }
+      times.push_back(t);
     }
   }
-  EXPECT_EQ(events, (Events{Press('D', 'd'), Press('A', 'a'), Release('D'), Release('A')}));
+  EXPECT_EQ(events, (Events{Press('D', 'd'), Press('A', 'a'), Release('D'), TapOver('A'), Release('A')}));
+  EXPECT_EQ(times, (std::vector<std::int64_t>{1000, 1100, 1150, 1250, 1880}));
 }
 
 TEST(KeyDecoderTest, FocusLossEndsEveryLingerAtOnce) {
@@ -255,7 +266,7 @@ TEST(KeyDecoderTest, HeldKeyStaysDownThroughAutoRepeatAndLetsGoSoonAfter) {
   KeyDecoder decoder(false);
   decoder.Feed("d", 0);
   decoder.Advance(150);  // the repeat delay is longer than the first linger
-  EXPECT_EQ(decoder.TakeEvents(), (Events{Press('D', 'd'), Release('D')}));
+  EXPECT_EQ(decoder.TakeEvents(), (Events{Press('D', 'd'), TapOver('D')}));
   // Auto-repeat every 30 ms from 500 ms on: no release in between, and the key lets go
   // 2.5 x 30 ms after the last repeat.
   Events held;
@@ -264,7 +275,7 @@ TEST(KeyDecoderTest, HeldKeyStaysDownThroughAutoRepeatAndLetsGoSoonAfter) {
     decoder.Advance(t + 29);
     for (const KeyEvent& e : decoder.TakeEvents()) held.push_back(e);
   }
-  EXPECT_EQ(held, Events(11, Press('D', 'd')));
+  EXPECT_EQ(held, Events(11, Repeat('D', 'd')));
   decoder.Advance(800 + 74);
   EXPECT_TRUE(decoder.TakeEvents().empty());
   decoder.Advance(800 + 75);
@@ -275,6 +286,8 @@ TEST(KeyDecoderTest, HeldKeyStaysDownThroughAutoRepeatAndLetsGoSoonAfter) {
 void Apply(KeyDecoder& decoder, Keyboard& keys) {
   for (const KeyEvent& e : decoder.TakeEvents()) {
     if (e.kind == KeyEvent::Kind::Press) keys.Press(e.vk, e.ch);
+    if (e.kind == KeyEvent::Kind::Repeat) keys.Repeat(e.vk, e.ch);
+    if (e.kind == KeyEvent::Kind::TapOver) keys.EndTap(e.vk);
     if (e.kind == KeyEvent::Kind::Release) keys.Release(e.vk);
   }
 }

@@ -169,8 +169,23 @@ std::optional<std::int64_t> KeyDecoder::NextDeadline() const {
   return next;
 }
 
-void KeyDecoder::ReleaseExpired(std::int64_t nowMs) {
-  for (const int vk : linger_.Expire(nowMs)) Emit(KeyEvent::Kind::Release, vk);
+void KeyDecoder::ReleaseExpired(std::int64_t nowMs) { EmitChanges(linger_.Expire(nowMs), -1, -1); }
+
+void KeyDecoder::EmitChanges(const std::vector<KeyLinger::Change>& changes, int vk, int ch) {
+  using Kind = KeyLinger::Change::Kind;
+  for (const KeyLinger::Change& change : changes) {
+    const int typed = change.vk == vk ? ch : -1;
+    switch (change.kind) {
+      case Kind::Press: Emit(KeyEvent::Kind::Press, change.vk, typed); break;
+      case Kind::Repeat: Emit(KeyEvent::Kind::Repeat, change.vk, typed); break;
+      case Kind::Again:
+        Emit(KeyEvent::Kind::Release, change.vk);
+        Emit(KeyEvent::Kind::Press, change.vk, typed);
+        break;
+      case Kind::TapOver: Emit(KeyEvent::Kind::TapOver, change.vk); break;
+      case Kind::Release: Emit(KeyEvent::Kind::Release, change.vk); break;
+    }
+  }
 }
 
 void KeyDecoder::Parse(std::int64_t nowMs) {
@@ -350,20 +365,22 @@ void KeyDecoder::KittyKey(std::string_view text, char final, std::int64_t nowMs)
     }
   }
   if (kitty_) {
-    Emit(KeyEvent::Kind::Press, vk, ch);
+    Emit(event == 2 ? KeyEvent::Kind::Repeat : KeyEvent::Kind::Press, vk, ch);
   } else {
     UntrackedPress(vk, ch, nowMs);
   }
 }
 
 void KeyDecoder::UntrackedPress(int vk, int ch, std::int64_t nowMs) {
-  Emit(KeyEvent::Kind::Press, vk, ch);
   if (kitty_) {
     // The terminal reports releases of keys, not of text it sends as plain bytes: a tap.
+    Emit(KeyEvent::Kind::Press, vk, ch);
     Emit(KeyEvent::Kind::Release, vk);
     return;
   }
-  linger_.Press(vk, nowMs);
+  std::vector<KeyLinger::Change> changes;
+  linger_.Press(vk, nowMs, changes);
+  EmitChanges(changes, vk, ch);
 }
 
 }  // namespace platform

@@ -12,19 +12,21 @@
 namespace platform {
 
 struct KeyEvent {
-  // Interrupt and Suspend stand for Ctrl+C and Ctrl+Z, which the kitty protocol reports as
-  // keys instead of letting the terminal raise the signals. FocusLost: the terminal's window
-  // lost the keyboard, so keys released from now on are never reported.
-  enum class Kind { Press, Release, Interrupt, Suspend, FocusLost };
+  // Repeat: an auto-repeat of a held key. TapOver: a key of a legacy terminal no longer
+  // counts as down, but stays held while its first auto-repeat may come. Interrupt and
+  // Suspend stand for Ctrl+C and Ctrl+Z, which the kitty protocol reports as keys instead of
+  // letting the terminal raise the signals. FocusLost: the terminal's window lost the
+  // keyboard, so keys released from now on are never reported.
+  enum class Kind { Press, Repeat, TapOver, Release, Interrupt, Suspend, FocusLost };
   Kind kind = Kind::Press;
   int vk = 0;   // virtual-key code (Press, Release)
-  int ch = -1;  // the code-page-437 byte the key typed, or -1 (Press only)
+  int ch = -1;  // the code-page-437 byte the key typed, or -1 (Press and Repeat only)
   bool operator==(const KeyEvent&) const = default;
 };
 
 // A pure decoder: fed bytes with the time they were read, it yields key events. Two modes:
 // kitty (the terminal reports press, repeat and release itself) and legacy (only presses
-// arrive; a key is held "down" for a linger after its last press).
+// arrive; KeyLinger tells repeats from presses and says when a key is up).
 class KeyDecoder {
  public:
   static constexpr std::int64_t kEscapeTimeoutMs = 50;
@@ -50,6 +52,8 @@ class KeyDecoder {
 
  private:
   void ReleaseExpired(std::int64_t nowMs);
+  // The events of the linger's changes; `ch` is what the key pressed now typed.
+  void EmitChanges(const std::vector<KeyLinger::Change>& changes, int vk, int ch);
   // Decodes every complete item in pending_ and keeps only the unfinished rest.
   void Parse(std::int64_t nowMs);
   // Decodes one complete item at the front of `s` and returns its length, or 0 when the
@@ -67,7 +71,7 @@ class KeyDecoder {
   void UntrackedPress(int vk, int ch, std::int64_t nowMs);
   // A key pressed with Alt types nothing.
   void Emit(KeyEvent::Kind kind, int vk = 0, int ch = -1) {
-    events_.push_back({kind, vk, kind == KeyEvent::Kind::Press && alt_ ? -1 : ch});
+    events_.push_back({kind, vk, alt_ ? -1 : ch});
   }
 
   bool kitty_;

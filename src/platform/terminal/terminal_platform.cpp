@@ -73,6 +73,8 @@ void TerminalPlatform::TakeInput() {
   for (const KeyEvent& event : decoder_.TakeEvents()) {
     switch (event.kind) {
       case KeyEvent::Kind::Press: Keys().Press(event.vk, event.ch); break;
+      case KeyEvent::Kind::Repeat: Keys().Repeat(event.vk, event.ch); break;
+      case KeyEvent::Kind::TapOver: Keys().EndTap(event.vk); break;
       case KeyEvent::Kind::Release: Keys().Release(event.vk); break;
       case KeyEvent::Kind::Interrupt: raise(SIGINT); break;
       case KeyEvent::Kind::Suspend: raise(SIGTSTP); break;

@@ -45,9 +45,35 @@ void VirtualPlatform::Schedule(std::int64_t ms, std::function<void()> apply) {
   timed_.push_back({ms, nextOrder_++, std::move(apply)});
 }
 
-void VirtualPlatform::PressKey(int vk, int ch, std::int64_t atMs) {
-  Keys().Press(vk, ch);
-  if (reports_ == KeyReports::PressesOnly) linger_.Press(vk, atMs);
+void VirtualPlatform::PressKey(int vk, int ch, std::int64_t atMs, bool repeat) {
+  if (reports_ == KeyReports::WithReleases) {
+    if (repeat) {
+      Keys().Repeat(vk, ch);
+    } else {
+      Keys().Press(vk, ch);
+    }
+    return;
+  }
+  std::vector<KeyLinger::Change> changes;
+  linger_.Press(vk, atMs, changes);
+  Apply(changes, vk, ch);
+}
+
+void VirtualPlatform::Apply(const std::vector<KeyLinger::Change>& changes, int vk, int ch) {
+  using Kind = KeyLinger::Change::Kind;
+  for (const KeyLinger::Change& change : changes) {
+    const int typed = change.vk == vk ? ch : -1;
+    switch (change.kind) {
+      case Kind::Press: Keys().Press(change.vk, typed); break;
+      case Kind::Repeat: Keys().Repeat(change.vk, typed); break;
+      case Kind::Again:
+        Keys().Release(change.vk);
+        Keys().Press(change.vk, typed);
+        break;
+      case Kind::TapOver: Keys().EndTap(change.vk); break;
+      case Kind::Release: Keys().Release(change.vk); break;
+    }
+  }
 }
 
 void VirtualPlatform::ReleaseKey(int vk) {
@@ -124,7 +150,7 @@ bool VirtualPlatform::ApplyNextDue() {
 
   if (lingerEnd && *lingerEnd <= now_ && (!scripted || *lingerEnd <= due->at) &&
       (!repeats || *lingerEnd <= repeat->second)) {
-    for (const int vk : linger_.Expire(*lingerEnd)) Keys().Release(vk);
+    Apply(linger_.Expire(*lingerEnd), -1, -1);
     return true;
   }
   if (scripted && (!repeats || due->at <= repeat->second)) {
@@ -137,7 +163,7 @@ bool VirtualPlatform::ApplyNextDue() {
     const int vk = repeat->first;
     const std::int64_t at = repeat->second;
     repeat->second = at + repeatIntervalMs_;
-    PressKey(vk, CharForVirtualKey(vk), at);
+    PressKey(vk, CharForVirtualKey(vk), at, true);
     return true;
   }
   return false;

@@ -89,8 +89,11 @@ class VirtualPlatform : public Platform {
   };
   void Schedule(std::int64_t ms, std::function<void()> apply);
   std::vector<std::function<void()>> TapsFor(const std::string& text);
-  // A press (or repeat) reported at `atMs`, and a release as the reports allow it.
-  void PressKey(int vk, int ch, std::int64_t atMs);
+  // A press (or, with `repeat`, an auto-repeat) reported at `atMs`, and a release as the
+  // reports allow it.
+  void PressKey(int vk, int ch, std::int64_t atMs, bool repeat = false);
+  // What the linger says, applied to the key state; `ch` is what `vk` typed now.
+  void Apply(const std::vector<KeyLinger::Change>& changes, int vk, int ch);
   void ReleaseKey(int vk);
   // Applies the earliest input due by now: a linger running out, a scripted event, an
   // auto-repeat, in that order at equal times. False when nothing is due.
