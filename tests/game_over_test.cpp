@@ -1,10 +1,6 @@
 // The end of a game: the record added to scores.bin and the top-20 table over the backdrop.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -20,6 +16,7 @@
 #include "scores/score_file.h"
 #include "support/file_size_limit.h"
 #include "support/scoped_work_dir.h"
+#include "support/unprivileged_user.h"
 #include "support/virtual_console_test.h"
 
 class GameOverTest : public VirtualConsoleTest {
@@ -153,19 +150,23 @@ TEST_F(GameOverTest, ScoreFileThatCannotBeReadIsKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const auto check = [&] {
+      c.make();
+      const auto kind = std::filesystem::status("scores.bin").type();
+      Exit();
+      EXPECT_EQ(std::filesystem::status("scores.bin").type(), kind);
+      EXPECT_EQ(TextAt(14, 9, 3), "Ace");
+      EXPECT_EQ(TextAt(9, 10, 5), "     ");
+      EXPECT_EQ(TextAt(14, 30, 32), "This game could not be recorded:");
+      const std::string why = "scores.bin could not be read: " + c.reason;
+      EXPECT_EQ(TextAt(14, 31, static_cast<int>(why.size())), why);
+      std::filesystem::permissions("scores.bin", std::filesystem::perms::owner_all);
+      std::filesystem::remove_all("scores.bin");
+    };
 #ifndef _WIN32
-    if (c.reason == "Permission denied" && geteuid() == 0) continue;  // root reads every file
+    AsUnprivilegedUser(check);  // root reads every file
+#else
+    check();
 #endif
-    c.make();
-    const auto kind = std::filesystem::status("scores.bin").type();
-    Exit();
-    EXPECT_EQ(std::filesystem::status("scores.bin").type(), kind);
-    EXPECT_EQ(TextAt(14, 9, 3), "Ace");
-    EXPECT_EQ(TextAt(9, 10, 5), "     ");
-    EXPECT_EQ(TextAt(14, 30, 32), "This game could not be recorded:");
-    const std::string why = "scores.bin could not be read: " + c.reason;
-    EXPECT_EQ(TextAt(14, 31, static_cast<int>(why.size())), why);
-    std::filesystem::permissions("scores.bin", std::filesystem::perms::owner_all);
-    std::filesystem::remove_all("scores.bin");
   }
 }

@@ -16,6 +16,7 @@
 #include "platform/whole_file.h"
 #include "support/file_size_limit.h"
 #include "support/scoped_work_dir.h"
+#include "support/unprivileged_user.h"
 
 namespace fs = std::filesystem;
 using platform::FileRead;
@@ -67,22 +68,23 @@ TEST(WholeFileTest, ReadsRegularFilesAndRefusesTheRest) {
 }
 
 #ifndef _WIN32
-// Permissions decide for everyone but root.
+// Permissions decide for everyone but root, so the checks run as a user they bind.
 TEST(WholeFileTest, UnreadableFileIsNotMissingAndReadOnlyFileStays) {
   ScopedWorkDir dir;
-  if (geteuid() == 0) GTEST_SKIP() << "root reads and writes every file";
-  WriteFileBytes("private", "abc");
-  fs::permissions("private", fs::perms::none);
-  const FileRead read = ReadWholeFile("private", 100);
-  EXPECT_EQ(read.status, FileRead::Failed);
-  EXPECT_EQ(read.reason, "Permission denied");
+  AsUnprivilegedUser([] {
+    WriteFileBytes("private", "abc");
+    fs::permissions("private", fs::perms::none);
+    const FileRead read = ReadWholeFile("private", 100);
+    EXPECT_EQ(read.status, FileRead::Failed);
+    EXPECT_EQ(read.reason, "Permission denied");
 
-  WriteFileBytes("frozen", "kept");
-  fs::permissions("frozen", fs::perms::owner_read);
-  std::string reason;
-  EXPECT_FALSE(ReplaceFile("frozen", "new", &reason));
-  EXPECT_EQ(reason, "Permission denied");
-  EXPECT_EQ(ReadFileBytes("frozen"), "kept");
+    WriteFileBytes("frozen", "kept");
+    fs::permissions("frozen", fs::perms::owner_read);
+    std::string reason;
+    EXPECT_FALSE(ReplaceFile("frozen", "new", &reason));
+    EXPECT_EQ(reason, "Permission denied");
+    EXPECT_EQ(ReadFileBytes("frozen"), "kept");
+  });
 }
 
 TEST(WholeFileTest, FullDiskLeavesTheOldFile) {
