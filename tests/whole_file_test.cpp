@@ -9,10 +9,12 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/durability_calls.h"
 #include "platform/whole_file.h"
 #include "support/file_size_limit.h"
 #include "support/scoped_work_dir.h"
@@ -25,10 +27,11 @@ using platform::ReplaceFile;
 
 namespace {
 
-// Every entry of the working directory, so a test sees any temporary file left behind.
-std::vector<std::string> Entries() {
+// Every entry of a folder, the working directory by default, so a test sees any temporary
+// or stray file left behind.
+std::vector<std::string> Entries(const fs::path& folder = ".") {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -108,11 +111,16 @@ TEST(WholeFileTest, LinksStayLinksAndPermissionsStay) {
   fs::permissions("real/target", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("real/target", "direct");
   fs::create_symlink("direct", "chained");
+  // Each link of this chain names the next from its own folder: "two" is hop/two.
+  fs::create_directory("hop");
+  fs::create_symlink("hop/one", "across");
+  fs::create_symlink("two", "hop/one");
+  fs::create_symlink("../real/target", "hop/two");
   fs::create_symlink("real/new", "dangling");
   fs::create_symlink("loop-b", "loop-a");
   fs::create_symlink("loop-a", "loop-b");
 
-  for (const char* link : {"direct", "chained"}) {
+  for (const char* link : {"direct", "chained", "across"}) {
     ASSERT_TRUE(ReplaceFile(link, std::string("through ") + link)) << link;
     EXPECT_TRUE(fs::is_symlink(link)) << link;
     EXPECT_EQ(ReadFileBytes("real/target"), std::string("through ") + link);
@@ -129,7 +137,95 @@ TEST(WholeFileTest, LinksStayLinksAndPermissionsStay) {
 
   EXPECT_FALSE(ReplaceFile("loop-a", "x"));
   EXPECT_TRUE(fs::is_symlink("loop-a"));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"chained", "dangling", "direct", "loop-a", "loop-b", "real"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"across", "chained", "dangling", "direct", "hop",
+                                                 "loop-a", "loop-b", "real"}));
+  EXPECT_EQ(Entries("hop"), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(Entries("real"), (std::vector<std::string>{"new", "target"}));
+}
+
+namespace {
+
+// The durability calls a replacement made, with what each was made on.
+struct DurabilityCall {
+  std::string call;       // "fsync" or "rename"
+  ino_t inode = 0;        // fsync: the file or directory synced
+  std::uintmax_t size = 0;  // fsync: its size then
+  std::string from, to;   // rename
+};
+std::vector<DurabilityCall> g_calls;
+int g_failFsyncAt = -1;  // the number of the fsync (from 0) that fails with EIO
+
+int RecordFsync(int fd) {
+  struct stat info {};
+  fstat(fd, &info);
+  g_calls.push_back({"fsync", info.st_ino, static_cast<std::uintmax_t>(info.st_size), {}, {}});
+  const int number = static_cast<int>(std::count_if(g_calls.begin(), g_calls.end(),
+                                                    [](const DurabilityCall& c) { return c.call == "fsync"; })) - 1;
+  if (number == g_failFsyncAt) {
+    errno = EIO;
+    return -1;
+  }
+  return fsync(fd);
+}
+
+int RecordRename(const char* from, const char* to) {
+  g_calls.push_back({"rename", 0, 0, from, to});
+  return std::rename(from, to);
+}
+
+class RecordedDurability {
+ public:
+  explicit RecordedDurability(int failFsyncAt = -1) : saved_(platform::Durability()) {
+    g_calls.clear();
+    g_failFsyncAt = failFsyncAt;
+    platform::Durability() = {RecordFsync, RecordRename};
+  }
+  ~RecordedDurability() { platform::Durability() = saved_; }
+  RecordedDurability(const RecordedDurability&) = delete;
+  RecordedDurability& operator=(const RecordedDurability&) = delete;
+
+ private:
+  platform::DurabilityCalls saved_;
+};
+
+ino_t Inode(const fs::path& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_ino;
+}
+
+}  // namespace
+
+// A power cut after the replacement finds the new content or the old, never an empty file:
+// the new file is synced whole before it is renamed over the old one, and the folder that
+// holds it (through a link, the link's target's) is synced after the rename.
+TEST(WholeFileTest, NewFileIsSyncedBeforeTheRenameAndItsFolderAfterIt) {
+  ScopedWorkDir dir;
+  fs::create_directory("keep");
+  WriteFileBytes("keep/scores.bin", "old");
+  fs::create_symlink("keep/scores.bin", "scores.bin");
+  {
+    RecordedDurability recorded;
+    ASSERT_TRUE(ReplaceFile("scores.bin", "the new table"));
+  }
+  ASSERT_EQ(g_calls.size(), 3u);
+  EXPECT_EQ(g_calls[0].call, "fsync");
+  EXPECT_EQ(g_calls[0].inode, Inode("keep/scores.bin")) << "the file synced is not the one renamed in";
+  EXPECT_EQ(g_calls[0].size, std::string("the new table").size()) << "synced before all was written";
+  EXPECT_EQ(g_calls[1].call, "rename");
+  EXPECT_EQ(fs::path(g_calls[1].to), fs::path("keep/scores.bin"));
+  EXPECT_EQ(g_calls[2].call, "fsync");
+  EXPECT_EQ(g_calls[2].inode, Inode("keep")) << "the rename's folder is not synced";
+
+  // A new file that cannot be synced is not renamed in: the old one stays, nothing is left.
+  {
+    RecordedDurability recorded(0);
+    std::string reason;
+    EXPECT_FALSE(ReplaceFile("scores.bin", "unsynced", &reason));
+    EXPECT_EQ(reason, "Input/output error");
+  }
+  EXPECT_EQ(ReadFileBytes("scores.bin"), "the new table");
+  EXPECT_EQ(Entries("keep"), std::vector<std::string>{"scores.bin"});
 }
 #endif
 

@@ -30,6 +30,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/durability_calls.h"
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -201,7 +203,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 void SyncDirectory(const fs::path& directory) {
   const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  Durability().fsync(fd);
   ::close(fd);
 }
 
@@ -258,13 +260,13 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reas
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return Fail(reason, std::strerror(errno));
   const mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 07777) : DefaultMode();
-  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && Durability().fsync(fd) == 0;
   int cause = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     cause = errno;
   }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (ok && Durability().rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     cause = errno;
   }

@@ -1,0 +1,17 @@
+// The table of the calls that make a replaced file durable.
+#include "platform/durability_calls.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace platform {
+
+DurabilityCalls& Durability() {
+  static DurabilityCalls calls{::fsync, std::rename};
+  return calls;
+}
+
+}  // namespace platform
+#endif
