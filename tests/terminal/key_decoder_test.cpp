@@ -310,6 +310,7 @@ TEST(KeyDecoderTest, XtermKeypadBytesFireTheKeypadAndTypeTheirDigitOnce) {
   const std::vector<Row> rows = {
       {"play_keypad_8_numlock_on", "8", {VK_NUMPAD8, '8'}, "8"},
       {"play_keypad_4_numlock_on", "4", {VK_NUMPAD4, '4'}, "4"},
+      {"play_keypad_9_numlock_on", "9", {VK_NUMPAD9, '9'}, "9"},
       {"play_keypad_9_numlock_off", "\x1b[5~", {VK_NUMPAD9}, ""},
       {"play_keypad_7_numlock_off", "\x1b[H", {VK_NUMPAD7}, ""},
       {"play_keypad_5_numlock_off", "\x1b[E", {VK_NUMPAD5}, ""},
