@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "game/game_state.h"
 #include "objects/base_object.h"
+#include "objects/cheats.h"
 #include "support/virtual_console_test.h"
 
 namespace {

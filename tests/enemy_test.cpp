@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "game/game_state.h"
+#include "objects/cheats.h"
 #include "objects/enemy.h"
 #include "objects/enemy_boss.h"
 #include "objects/missile.h"

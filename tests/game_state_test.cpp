@@ -8,6 +8,7 @@
 #include "console/base_state.h"
 #include "console/console.h"
 #include "game/game_state.h"
+#include "objects/cheats.h"
 #include "objects/enemy.h"
 #include "objects/missile.h"
 #include "objects/player.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "game/game_state.h"
+#include "objects/cheats.h"
 #include "objects/player.h"
 #include "objects/score_change.h"
 #include "platform/virtual_keys.h"

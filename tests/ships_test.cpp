@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "game/game_state.h"
+#include "objects/cheats.h"
 #include "objects/falcon.h"
 #include "objects/missile.h"
 #include "objects/nemo.h"

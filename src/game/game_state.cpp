@@ -8,12 +8,12 @@
 #include "console/console.h"
 #include "game/next_wave.h"
 #include "objects/base_object.h"
+#include "objects/cheats.h"
 #include "objects/enemy.h"
 #include "objects/player.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
 
-unsigned char g_cheats = 0;
 int g_lastUpdateFrame = 0;
 
 GameState::GameState() {

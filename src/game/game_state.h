@@ -7,11 +7,6 @@
 
 #include "console/base_state.h"
 
-// Cheat flags toggled by F1, F2 and F3; they survive from one game to the next.
-inline constexpr unsigned char kCheatEnemiesFrozen = 4;
-inline constexpr unsigned char kCheatRackingUpPoints = 2;
-inline constexpr unsigned char kCheatEnemiesPowerless = 8;
-extern unsigned char g_cheats;
 // The frame number most recently passed to GameState::Update; the frame rate's numerator.
 extern int g_lastUpdateFrame;
 

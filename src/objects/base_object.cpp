@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "console/console.h"
-#include "game/game_state.h"
+#include "objects/cheats.h"
 #include "platform/system.h"
 
 BaseObject::BaseObject(int x, int y, const std::string& art, int foreground, int background)

@@ -2,7 +2,7 @@
 #include "objects/enemy.h"
 
 #include "console/console.h"
-#include "game/game_state.h"
+#include "objects/cheats.h"
 #include "objects/missile.h"
 #include "platform/system.h"
 

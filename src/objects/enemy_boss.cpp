@@ -1,7 +1,7 @@
 // Boss movement and volleys, one implementation for both bosses.
 #include "objects/enemy_boss.h"
 
-#include "game/game_state.h"
+#include "objects/cheats.h"
 #include "objects/enemy.h"
 #include "objects/missile.h"
 

@@ -6,7 +6,7 @@
 
 #include "console/base_state.h"
 #include "console/console.h"
-#include "game/game_state.h"
+#include "objects/cheats.h"
 #include "objects/score_change.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"

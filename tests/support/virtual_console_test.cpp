@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "game/game_state.h"
 #include "objects/base_object.h"
+#include "objects/cheats.h"
 #include "objects/falcon.h"
 #include "objects/valkyrie.h"
 #include "platform/system.h"

@@ -1,0 +1,4 @@
+// The cheat flags of the program.
+#include "objects/cheats.h"
+
+unsigned char g_cheats = 0;
