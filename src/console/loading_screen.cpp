@@ -3,7 +3,9 @@
 #include <ostream>
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/cp437_glyphs.h"
 #include "platform/system.h"
 
 namespace {
@@ -12,19 +14,17 @@ constexpr int kBarColumn = 30;
 constexpr int kBarRow = 20;
 constexpr int kBarCells = 20;
 constexpr int kBarStepMs = 50;
-constexpr char kLightShade = static_cast<char>(176);
-constexpr char kFullBlock = static_cast<char>(219);
 
 }  // namespace
 
 void WriteKeyHint(int x, int y, const char* key, const char* action) {
   std::ostream& out = platform::ConsoleOut();
   MoveCursor(x, y);
-  SetForeground(8);
+  SetForeground(ColourDarkGrey);
   out << "Use ";
-  SetForeground(14);
+  SetForeground(ColourYellow);
   out << key;
-  SetForeground(8);
+  SetForeground(ColourDarkGrey);
   out << action;
 }
 
@@ -33,7 +33,7 @@ void DrawEmptyLoadingBar() { platform::ConsoleOut() << std::string(kBarCells, kL
 void FillLoadingBar() {
   std::ostream& out = platform::ConsoleOut();
   MoveCursor(kBarColumn, kBarRow);
-  SetForeground(15);
+  SetForeground(ColourWhite);
   for (int i = 0; i < kBarCells; ++i) {
     out << kFullBlock;
     platform::Sleep(kBarStepMs);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "game/game_state.h"
 #include "menu/backdrop.h"
@@ -15,9 +16,9 @@
 namespace {
 
 constexpr std::size_t kShownRanks = 20;
-constexpr int kThisGameColour = 14;
-constexpr int kOtherGameColour = 8;
-constexpr int kNotRecordedColour = 12;
+constexpr Colour kThisGameColour = ColourYellow;
+constexpr Colour kOtherGameColour = ColourDarkGrey;
+constexpr Colour kNotRecordedColour = ColourLightRed;
 // From column 14 to the frame's inner edge.
 constexpr std::size_t kNotRecordedWidth = 64;
 
@@ -57,11 +58,11 @@ void GameState::Exit() {
   SortScores(list, ByScoreDescending);
 
   DrawBackdrop();
-  SetForeground(15);
+  SetForeground(ColourWhite);
   MoveCursor(37, 33);
   out << "GAME OVER";
   DrawFrame(8, 8, 63, 22, true);
-  SetForeground(7);
+  SetForeground(ColourLightGrey);
   MoveCursor(14, 7);
   out << "----------======= TOP 20 SCORES ============-----\n";
   MoveCursor(11, 8);
@@ -93,7 +94,7 @@ void GameState::Exit() {
   // the game was not recorded) at its bottom.
   if (newRow < 0) newRow = 7;
   platform::KeepInView(9, newRow, 70, newRow, problem.empty() ? 33 : 30, 35);
-  SetForeground(15);
+  SetForeground(ColourWhite);
   MoveCursor(25, 35);
   // Keys held when the ship was lost must not answer the prompt, nor their auto-repeats
   // during the second the table stands: only a press made after they are up does.

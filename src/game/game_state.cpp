@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <ostream>
 
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/cp437_glyphs.h"
 #include "game/next_wave.h"
 #include "objects/base_object.h"
 #include "objects/cheats.h"
@@ -26,8 +28,10 @@ GameState::GameState() {
   g_objects.resize(6);
   g_objects[0] = new Player(0, 13, " / \\\n |^| \n<[|]>", 15, 9, "Rad McBad");
   g_objects[1] = new Enemy();
-  g_objects[2] = new Enemy(0, 7, "|", 11, 13);
-  for (std::size_t slot = 3; slot < 6; ++slot) g_objects[slot] = new Enemy(20, 7, "D=", 11, 13);
+  g_objects[2] = new Enemy(0, 7, "|", ColourLightCyan, ColourLightMagenta);
+  for (std::size_t slot = 3; slot < 6; ++slot) {
+    g_objects[slot] = new Enemy(20, 7, "D=", ColourLightCyan, ColourLightMagenta);
+  }
   startTime = platform::TimeSeconds();
   for (Star& star : stars) {
     star.x = platform::Rand() % WindowWidth();
@@ -100,11 +104,11 @@ void GameState::Render() {
   // as the rate, as if one second had.
   MoveCursor(73, 42);
   out << g_lastUpdateFrame / std::max(elapsed, 1) << " fps";
-  SetForeground(8);
+  SetForeground(ColourDarkGrey);
   if (g_objects[0]->alive) {
     for (const Star& star : stars) {
       MoveCursor(star.x, star.y);
-      out << '\xFA';
+      out << kMiddleDot;
     }
   }
   for (std::size_t i = 0; i < g_objects.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "objects/enemy.h"
 #include "objects/enemy_boss.h"
@@ -42,21 +43,21 @@ void NextWave(int cleared) {
   if (cleared == 1) {
     g_objects.resize(4);
     Announce(35, "Level 2", 2000);
-    Place(1, new Enemy(5, 2, kWaveArt, 14, 0), 200);
-    Place(2, new Enemy(10, 5, kWaveArt, 14, 0), 200);
-    Place(3, new Enemy(50, 5, kWaveArt, 14, 0), 200);
+    Place(1, new Enemy(5, 2, kWaveArt, ColourYellow, ColourBlack), 200);
+    Place(2, new Enemy(10, 5, kWaveArt, ColourYellow, ColourBlack), 200);
+    Place(3, new Enemy(50, 5, kWaveArt, ColourYellow, ColourBlack), 200);
   } else if (cleared == 2) {
     g_objects.resize(5);
     Announce(35, "Level 3", 1500);
     Place(1, new EnemyUnderBoss(10), 400);
     Place(2, new EnemyUnderBoss(50), 400);
-    Place(3, new Enemy(5, 10, kWaveArt, 14, 0), 400);
-    Place(4, new Enemy(50, 20, kWaveArt, 14, 0), 400);
+    Place(3, new Enemy(5, 10, kWaveArt, ColourYellow, ColourBlack), 400);
+    Place(4, new Enemy(50, 20, kWaveArt, ColourYellow, ColourBlack), 400);
   } else {
     g_objects.resize(4);
     Announce(37, "BOSS !", 1500);
     Place(1, new EnemyBoss(), BossHealth(cleared));
-    Place(2, new Enemy(10, 5, kWaveArt, 14, 0), 200);
-    Place(3, new Enemy(60, 5, kWaveArt, 14, 0), 200);
+    Place(2, new Enemy(10, 5, kWaveArt, ColourYellow, ColourBlack), 200);
+    Place(3, new Enemy(60, 5, kWaveArt, ColourYellow, ColourBlack), 200);
   }
 }

@@ -5,30 +5,40 @@
 #include <ostream>
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/cp437_glyphs.h"
 #include "platform/system.h"
 
 namespace {
 
-// Code-page-437 bytes of the frame and the horizon.
-constexpr char kTopLeft = static_cast<char>(201);
-constexpr char kHorizontal = static_cast<char>(205);
-constexpr char kTopRight = static_cast<char>(187);
-constexpr char kVertical = static_cast<char>(186);
-constexpr char kBottomLeft = static_cast<char>(200);
-constexpr char kBottomRight = static_cast<char>(188);
-constexpr char kMediumShade = static_cast<char>(177);
-constexpr char kSmallDot = static_cast<char>(249);
+// The frame's pieces.
+constexpr char kTopLeft = kDoubleDownAndRight;
+constexpr char kHorizontal = kDoubleHorizontal;
+constexpr char kTopRight = kDoubleDownAndLeft;
+constexpr char kVertical = kDoubleVertical;
+constexpr char kBottomLeft = kDoubleUpAndRight;
+constexpr char kBottomRight = kDoubleUpAndLeft;
 
 struct Star {
-  int x, y, colour;
+  int x, y;
+  Colour colour;
   char ch;
 };
 constexpr Star kStars[] = {
-    {62, 3, 8, '.'},  {58, 10, 8, '.'}, {63, 15, 8, '.'},      {73, 20, 8, '.'},
-    {13, 18, 8, '.'}, {3, 22, 8, '.'},  {73, 17, 7, '.'},      {52, 23, 4, '.'},
-    {56, 3, 15, '*'}, {35, 18, 15, '*'}, {4, 19, 15, kSmallDot}, {72, 3, 15, kSmallDot},
-    {20, 23, 15, kSmallDot},
+    {62, 3, ColourDarkGrey, '.'},
+    {58, 10, ColourDarkGrey, '.'},
+    {63, 15, ColourDarkGrey, '.'},
+    {73, 20, ColourDarkGrey, '.'},
+    {13, 18, ColourDarkGrey, '.'},
+    {3, 22, ColourDarkGrey, '.'},
+    {73, 17, ColourLightGrey, '.'},
+    {52, 23, ColourRed, '.'},
+    {56, 3, ColourWhite, '*'},
+    {35, 18, ColourWhite, '*'},
+    {4, 19, ColourWhite, kBulletOperator},
+    {72, 3, ColourWhite, kBulletOperator},
+    {20, 23, ColourWhite, kBulletOperator},
 };
 
 // One line of the large planet: a dark part and a light part written right after it.
@@ -80,8 +90,8 @@ void DrawBackdrop() {
   const int height = WindowHeight();
 
   // Black background under whatever foreground is current, then the frame in grey.
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(ColourBlack);
+  SetForeground(ColourLightGrey);
   out << kTopLeft << Run(kHorizontal, width - 2) << kTopRight;
   MoveCursor(0, height - 2);
   out << kBottomLeft << Run(kHorizontal, width - 2) << kBottomRight;
@@ -92,7 +102,7 @@ void DrawBackdrop() {
     out << kVertical;
   }
 
-  SetForeground(8);
+  SetForeground(ColourDarkGrey);
   DrawHorizonRow(out, 26, 18, width - 36);
   DrawHorizonRow(out, 27, 10, width - 20);
   DrawHorizonRow(out, 28, 4, width - 8);
@@ -104,22 +114,22 @@ void DrawBackdrop() {
     out << star.ch;
   }
 
-  SetForeground(8);
+  SetForeground(ColourDarkGrey);
   MoveCursor(67, 6);
   out << "---<O>---";
 
   int row = 1;
   for (const PlanetLine& line : kLargePlanet) {
     MoveCursor(1, row++);
-    SetForeground(3);
+    SetForeground(ColourCyan);
     out << Run(' ', line.darkBlanks) << line.dark << Run(' ', line.darkTrail);
     if (line.light != nullptr) {
-      SetForeground(11);
+      SetForeground(ColourLightCyan);
       out << line.light << Run(' ', line.lightTrail);
     }
   }
 
-  SetForeground(1);
+  SetForeground(ColourBlue);
   row = 3;
   for (const char* line : kSmallPlanet) {
     MoveCursor(3, row++);

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "console/base_state.h"
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/cp437_glyphs.h"
 #include "game/settings_file.h"
 #include "menu/line_input.h"
 #include "menu/menu_state.h"
 #include "platform/system.h"
 
 namespace {
-
-constexpr char kFullBlock = static_cast<char>(219);
 
 // Writes a digit of the countdown after a pause.
 void CountdownStep(const char* digit, int pauseMs) {
@@ -32,7 +32,7 @@ void MenuState::LaunchGame(int shipIndex) {
   // The chosen panel, with the field inside it.
   platform::KeepInView(x, row + 2, x + 19, row + 8);
   // Black blocks on black blank the middle of the ship art for the field.
-  SetForeground(0);
+  SetForeground(ColourBlack);
   MoveCursor(x + 9, row + 4);
   out << std::string(3, kFullBlock);
   MoveCursor(x + 7, row + 6);
@@ -43,7 +43,7 @@ void MenuState::LaunchGame(int shipIndex) {
   out << "Call Sign";
   MoveCursor(x + 3, row + 5);
   out << "______________";
-  SetForeground(11);
+  SetForeground(ColourLightCyan);
   // The Enter that chose the ship may still be down, and its line end is in the buffer.
   platform::WaitForHeldKeysUp();
 
@@ -63,7 +63,7 @@ void MenuState::LaunchGame(int shipIndex) {
     MoveCursor(33, 14);
     SetForeground(highlightColour);
     out << "Welcome, ";
-    SetForeground(11);
+    SetForeground(ColourLightCyan);
     out << callSign;
     MoveCursor(30, 20);
     out << "Use [ SPACE ] to fire";

@@ -4,47 +4,47 @@
 #include <ostream>
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/cp437_glyphs.h"
 #include "game/ship_file.h"
 #include "platform/system.h"
 
 namespace {
 
-constexpr char kTopLeft = static_cast<char>(214);
-constexpr char kHorizontal = static_cast<char>(196);
-constexpr char kTopRight = static_cast<char>(183);
-constexpr char kSide = static_cast<char>(186);
-constexpr char kBottomLeft = static_cast<char>(211);
-constexpr char kBottomRight = static_cast<char>(189);
-constexpr char kTabLeft = static_cast<char>(180);
-constexpr char kTabRight = static_cast<char>(195);
-constexpr char kFullBlock = static_cast<char>(219);
-constexpr char kLightShade = static_cast<char>(176);
+constexpr char kTopLeft = kDownDoubleAndRightSingle;
+constexpr char kHorizontal = kLightHorizontal;
+constexpr char kTopRight = kDownDoubleAndLeftSingle;
+constexpr char kSide = kDoubleVertical;
+constexpr char kBottomLeft = kUpDoubleAndRightSingle;
+constexpr char kBottomRight = kUpDoubleAndLeftSingle;
+constexpr char kTabLeft = kLightVerticalAndLeft;
+constexpr char kTabRight = kLightVerticalAndRight;
 
 constexpr int kInteriorWidth = 18;
 
 struct ShipPanel {
-  int nameColour;
+  Colour nameColour;
   int dashes;  // each side of the name tab, so that the top line stays 20 wide
   int power, toughness, speed;  // display levels 1 to 3
   const char* interior[5];
 };
 
 constexpr ShipPanel kShipPanels[3] = {
-    {2, 3, 1, 2, 2,
+    {ColourGreen, 3, 1, 2, 2,
      {"                  ", "        / \\       ", "        |^|       ", "       <[|]>      ",
       "                  "}},
-    {4, 4, 3, 3, 1,
+    {ColourRed, 4, 3, 3, 1,
      {"                  ", "        | |       ", "       / ^ \\      ", "      <[|_|]>     ",
       "                  "}},
-    {3, 5, 1, 1, 3,
+    {ColourCyan, 5, 1, 1, 3,
      {"                  ", "                  ", "        / \\       ", "       <[^]>      ",
       "                  "}},
 };
 
 // Colours of a stat bar's filled cells and of its empty cells, by level 1 to 3.
-constexpr int kFilledColour[4] = {0, 12, 14, 10};
-constexpr int kEmptyColour[4] = {0, 4, 6, 0};
+constexpr Colour kFilledColour[4] = {ColourBlack, ColourLightRed, ColourYellow, ColourLightGreen};
+constexpr Colour kEmptyColour[4] = {ColourBlack, ColourRed, ColourDarkYellow, ColourBlack};
 
 std::ostream& Out() { return platform::ConsoleOut(); }
 

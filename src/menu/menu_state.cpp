@@ -2,6 +2,7 @@
 #include "menu/menu_state.h"
 
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/loading_screen.h"
 #include "game/ship_file.h"
@@ -33,7 +34,7 @@ bool MenuState::Input() {
   if (Pressed(platform::VK_ESCAPE)) return false;
   if (Pressed(platform::VK_RETURN) && !keyHeld) {
     SetForeground(highlightColour);
-    SetBackground(0);
+    SetBackground(ColourBlack);
     DrawPressedMark(originX + 1, originY + 7 * selection + 3);
     if (selection == kOptionsEntry) {
       ShowOptions();

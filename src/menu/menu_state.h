@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/base_state.h"
+#include "console/colours.h"
 
 // The looping background music of the menu and the game.
 inline constexpr const char* kMenuMusic = "./Sound/VozaderavMain.wav";
@@ -35,8 +36,8 @@ class MenuState : public BaseState {
   // The highlighted entry (the browser uses it for its items while it runs).
   int selection = 0;
   int itemCount = 5;
-  int highlightColour = 15;
-  int dimColour = 8;
+  int highlightColour = ColourWhite;
+  int dimColour = ColourDarkGrey;
   int originX = 31;
   int originY = 0;
 };

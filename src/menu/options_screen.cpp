@@ -2,6 +2,7 @@
 // screen it opens.
 #include <ostream>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "menu/backdrop.h"
 #include "menu/key_latch.h"
@@ -41,13 +42,13 @@ void DrawEntries(int optionIndex, bool soundOn) {
     MoveCursor(kEntryColumn, kEntries[i].row);
     if (i == optionIndex) {
       // The highlighted sound entry leaves the value drawn before it on screen.
-      SetForeground(14);
+      SetForeground(ColourYellow);
       out << kEntries[i].highlighted;
     } else {
-      SetForeground(8);
+      SetForeground(ColourDarkGrey);
       out << kEntries[i].plain;
       if (i == 1) {
-        SetForeground(11);
+        SetForeground(ColourLightCyan);
         out << SoundValue(soundOn);
       }
     }
@@ -59,7 +60,7 @@ void DrawOptionsScreen(int optionIndex, bool soundOn) {
   // The title and the entries (with the score-file check's prompt below Back), and the two
   // hint rows at the bottom.
   platform::KeepInView(kEntryColumn, 8, 79, 21, 37, 39);
-  SetForeground(8);
+  SetForeground(ColourDarkGrey);
   DrawFrame(0, 0, 80, 39, true);
   MoveCursor(52, 8);
   out << "Options";
@@ -74,9 +75,9 @@ void SwitchSound(bool soundOn) {
   std::ostream& out = platform::ConsoleOut();
   FlushInput();
   MoveCursor(kEntryColumn, 12);
-  SetForeground(4);
+  SetForeground(ColourRed);
   out << " Sound ";
-  SetForeground(11);
+  SetForeground(ColourLightCyan);
   out << SoundValue(soundOn);
   if (soundOn) {
     platform::PlaySoundLoop(kMenuMusic);
@@ -106,18 +107,18 @@ void ShowHelp() {
   std::ostream& out = platform::ConsoleOut();
   ClearScreen();
   MoveCursor(3, 10);
-  SetForeground(8);
+  SetForeground(ColourDarkGrey);
   out << "Hi, Welcome to Varnholt";
   MoveCursor(3, 12);
-  SetForeground(15);
+  SetForeground(ColourWhite);
   out << "Controls :";
   MoveCursor(3, 14);
-  SetForeground(7);
+  SetForeground(ColourLightGrey);
   out << "Use the [arrows] and [SPACE],\n"
          "The game will advance once all the enemies are dead.\n\n\n";
   // Below the controls text with one empty row between, so every line stays readable.
   MoveCursor(3, 17);
-  SetForeground(7);
+  SetForeground(ColourLightGrey);
   out << "In-game cheats are activated with the F1, F2, F3 keys.\n";
   MoveCursor(3, 18);
   out << "Varnholt, made by its developers.\n";

@@ -1,6 +1,7 @@
 // Enemy movement and fire.
 #include "objects/enemy.h"
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "objects/cheats.h"
 #include "objects/missile.h"
@@ -27,7 +28,7 @@ bool StepBlocked(const BaseObject& self, int nx, int ny) {
   return false;
 }
 
-Enemy::Enemy() : Enemy(0, 3, "/_\\\n\\ /", 4, 0) { alive = true; }
+Enemy::Enemy() : Enemy(0, 3, "/_\\\n\\ /", ColourRed, ColourBlack) { alive = true; }
 
 Enemy::Enemy(int x, int y, const std::string& art, int foreground, int background)
     : BaseObject(x, y, art, foreground, background) {

@@ -1,6 +1,7 @@
 // Boss movement and volleys, one implementation for both bosses.
 #include "objects/enemy_boss.h"
 
+#include "console/colours.h"
 #include "objects/cheats.h"
 #include "objects/enemy.h"
 #include "objects/missile.h"
@@ -26,7 +27,8 @@ void UpdateBoss(BaseObject& self, std::int32_t& dirX, std::int32_t& dirY, int fr
 
 }  // namespace
 
-EnemyBoss::EnemyBoss() : BaseObject(40, 2, "/[]_[]\\\n<| _ |>\n \\| |/", 11, 0) {
+EnemyBoss::EnemyBoss()
+    : BaseObject(40, 2, "/[]_[]\\\n<| _ |>\n \\| |/", ColourLightCyan, ColourBlack) {
   kind = KindEnemy;
   health = 200;
 }
@@ -34,7 +36,8 @@ EnemyBoss::EnemyBoss() : BaseObject(40, 2, "/[]_[]\\\n<| _ |>\n \\| |/", 11, 0) 
 void EnemyBoss::Update(int frame) { UpdateBoss(*this, dirX, dirY, frame, &Launch<MissileBomb>); }
 void EnemyBoss::Render() { BaseObject::Render(); }
 
-EnemyUnderBoss::EnemyUnderBoss(int x) : BaseObject(x, 2, " [^^] \n \\||/", 7, 0) {
+EnemyUnderBoss::EnemyUnderBoss(int x)
+    : BaseObject(x, 2, " [^^] \n \\||/", ColourLightGrey, ColourBlack) {
   dirX = RandomDirection();
   dirY = RandomDirection();
   kind = KindEnemy;

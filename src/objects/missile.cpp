@@ -5,6 +5,8 @@
 #include <ostream>
 #include <vector>
 
+#include "console/colours.h"
+#include "console/cp437_glyphs.h"
 #include "objects/player.h"
 #include "objects/score_change.h"
 #include "platform/system.h"
@@ -37,9 +39,10 @@ void Explode(int x, int y, bool playerHitByMissile) {
   struct Stroke {
     int dx;
     const char* text;
-    int colour;
+    Colour colour;
   };
-  static constexpr Stroke kStrokes[] = {{0, "*", 15}, {-1, "{ }", 15}, {-2, "(   )", 8}};
+  static constexpr Stroke kStrokes[] = {
+      {0, "*", ColourWhite}, {-1, "{ }", ColourWhite}, {-2, "(   )", ColourDarkGrey}};
   for (const Stroke& stroke : kStrokes) {
     if (playerHitByMissile) SetForeground(stroke.colour);
     MoveCursor(x + stroke.dx, y);
@@ -53,7 +56,7 @@ void Hit(BaseObject& self, BaseObject& target, std::int32_t damage, const Projec
   const bool onPlayer = target.kind == KindPlayer;
   const bool flash = onPlayer && traits.flashesOnPlayerHit;
   if (flash) {
-    SetForeground(12);
+    SetForeground(ColourLightRed);
     DrawFrame(0, 0, WindowWidth(), WindowHeight() - 1, false);
   }
   Explode(self.x, self.y, flash);
@@ -110,22 +113,22 @@ void MeasureAsText(BaseObject& self, int foreground) {
 
 }  // namespace
 
-Missile::Missile() : BaseObject('\xB3', 11) {
+Missile::Missile() : BaseObject(kLightVertical, ColourLightCyan) {
   damage = 20;
-  art.assign(1, '\xB3');
+  art.assign(1, kLightVertical);
   alive = false;
 }
 
-MissileBomb::MissileBomb() : BaseObject('\xFE', 14) {
+MissileBomb::MissileBomb() : BaseObject(kBlackSquare, ColourYellow) {
   damage = 40;
-  art.assign(1, '\xFE');
+  art.assign(1, kBlackSquare);
   MeasureAsText(*this, 14);
   alive = false;
 }
 
-MissileBullet::MissileBullet() : BaseObject('\xFA', 14) {
+MissileBullet::MissileBullet() : BaseObject(kMiddleDot, ColourYellow) {
   damage = 10;
-  art.assign(1, '\xFA');
+  art.assign(1, kMiddleDot);
   MeasureAsText(*this, 14);
   alive = false;
 }

@@ -5,7 +5,9 @@
 #include <ostream>
 
 #include "console/base_state.h"
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/cp437_glyphs.h"
 #include "objects/cheats.h"
 #include "objects/score_change.h"
 #include "platform/system.h"
@@ -24,26 +26,36 @@ float Percent(std::int32_t value, std::int32_t full) {
 // `perBlock` percent, rounded up.
 void DrawBar(float percent, int cells, float perBlock, int x, int row) {
   std::ostream& out = platform::ConsoleOut();
-  out << std::string(static_cast<std::size_t>(cells), '\xB0');
+  out << std::string(static_cast<std::size_t>(cells), kLightShade);
   MoveCursor(x, row);
   if (percent > 0) {
     const int blocks = static_cast<int>(std::ceil(percent / perBlock));
-    out << std::string(static_cast<std::size_t>(blocks), '\xDB');
+    out << std::string(static_cast<std::size_t>(blocks), kFullBlock);
   }
 }
 
 // The HUD's divider at `column`: a tee in the rule above and a bar beside the values.
 void DrawDivider(int column) {
   std::ostream& out = platform::ConsoleOut();
-  SetForeground(7);
+  SetForeground(ColourLightGrey);
   MoveCursor(column, 38);
-  out << '\xD1';
+  out << kDownSingleAndHorizontalDouble;
   MoveCursor(column, 40);
-  out << '\xB3';
+  out << kLightVertical;
 }
 
-int EnergyColour(float e) { return e > 50 ? 11 : e > 30 ? 13 : e > 10 ? 5 : 4; }
-int HealthColour(float h) { return h > 50 ? 10 : h > 30 ? 14 : h > 10 ? 12 : 4; }
+Colour EnergyColour(float e) {
+  return e > 50   ? ColourLightCyan
+         : e > 30 ? ColourLightMagenta
+         : e > 10 ? ColourMagenta
+                  : ColourRed;
+}
+Colour HealthColour(float h) {
+  return h > 50   ? ColourLightGreen
+         : h > 30 ? ColourYellow
+         : h > 10 ? ColourLightRed
+                  : ColourRed;
+}
 
 }  // namespace
 
@@ -86,8 +98,8 @@ void Player::Update(int) {
 void Player::Render() {
   std::ostream& out = platform::ConsoleOut();
   MoveCursor(0, 38);
-  out << std::string(80, '\xCD');
-  SetForeground(11);
+  out << std::string(80, kDoubleHorizontal);
+  SetForeground(ColourLightCyan);
   MoveCursor(30, 40);
   out << name;
 
@@ -96,7 +108,7 @@ void Player::Render() {
   SetForeground(EnergyColour(e));
   DrawBar(e, 20, 5.0f, 41, 40);
 
-  SetForeground(7);
+  SetForeground(ColourLightGrey);
   MoveCursor(0, 40);
   out << "Score: " << score;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "menu/key_latch.h"
 #include "menu/line_input.h"
@@ -68,7 +69,7 @@ class Browser {
     // A smaller window shows the table from its top and keeps the count, the items and the
     // hints at its bottom.
     platform::KeepInView(0, 5, 79, 28, 31, 39);
-    SetForeground(8);
+    SetForeground(ColourDarkGrey);
     DrawFrame(0, 0, 80, 39, false);
     MoveCursor(24, 31);
     out << "total of " << list_.size() << " scores, showing top 20";
@@ -87,10 +88,10 @@ class Browser {
     for (int k = 0; k < kItemCount; ++k) {
       MoveCursor(kItems[k].column, kItemRow);
       if (k == menu_.selection) {
-        SetForeground(14);
+        SetForeground(ColourYellow);
         out << kItems[k].selected;
       } else {
-        SetForeground(k != 0 && k == orderApplied_ ? 6 : 8);
+        SetForeground(k != 0 && k == orderApplied_ ? ColourDarkYellow : ColourDarkGrey);
         out << kItems[k].plain;
       }
     }
@@ -162,12 +163,12 @@ class Browser {
   void ShowTable() const {
     std::ostream& out = platform::ConsoleOut();
     MoveCursor(9, 5);
-    SetForeground(7);
+    SetForeground(ColourLightGrey);
     out << "-----------------=========== SCORES  ============-------------\n";
     out << "          Name                     Ship          Score      Time";
     const std::size_t rows = std::min(kTableRows, list_.size());
     for (std::size_t i = 0; i < rows; ++i) {
-      SetForeground(8);
+      SetForeground(ColourDarkGrey);
       MoveCursor(kTableColumn, 9 + static_cast<int>(i));
       std::ostringstream line;
       line << i + 1 << (i + 1 <= 9 ? ".   " : ".  ");
@@ -186,16 +187,16 @@ class Browser {
     // S may still be down: neither it nor its repeats type into the count.
     platform::WaitForHeldKeysUp();
     MoveCursor(10, 20);
-    SetForeground(8);
+    SetForeground(ColourDarkGrey);
     out << "How many records would you like to save? (0 - " << list_.size() << ") :";
-    SetForeground(14);
+    SetForeground(ColourYellow);
     // A count beyond the int range is held at its end: a huge one exports every record.
     const int count = ReadInputNumber(in);
     MoveCursor(10, 21);
-    SetForeground(8);
+    SetForeground(ColourDarkGrey);
     out << "File name to use _______________.txt";
     DiscardInputLine(in);
-    SetForeground(14);
+    SetForeground(ColourYellow);
     MoveCursor(27, 21);
     const std::string typed = ReadInputLine(in);
     menu_.keyHeld = true;
@@ -208,7 +209,7 @@ class Browser {
     }
     ApplyOrder(menu_.selection);
     MoveCursor(9, 5);
-    SetForeground(7);
+    SetForeground(ColourLightGrey);
     const std::string fileName = typed + ".txt";
     if (!IsPlainFileName(typed)) {
       out << "\n\n" << fileName << " was not written: a file name must not contain / \\ or :\n\n\n ";
