@@ -10,8 +10,18 @@ bool GunReady(const Player& ship) {
   return FireKeyPressed() && ship.energy >= 100 && Falcon::lastFrame % 2 != 0;
 }
 
-const ShipTraits kFalcon{1000, 2000, "Falcon", &Launch<MissileBomb>, &ArrowGate, 10, &GunReady, 100, 3,
-                         &Falcon::lastFrame};
+const ShipTraits kFalcon{
+    .health = 1000,
+    .energy = 2000,
+    .shipName = "Falcon",
+    .launch = &Launch<MissileBomb>,
+    .arrowGate = &ArrowGate,
+    .jumpOffset = 10,
+    .gunReady = &GunReady,
+    .gunCost = 100,
+    .muzzleOffset = 3,
+    .lastFrame = &Falcon::lastFrame,
+};
 
 }  // namespace
 

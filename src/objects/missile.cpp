@@ -21,9 +21,27 @@ struct ProjectileTraits {
   int smallestRow;
 };
 
-constexpr ProjectileTraits kMissileTraits{3, 1, 1, true, 1};
-constexpr ProjectileTraits kBombTraits{2, 4, 1, false, 0};
-constexpr ProjectileTraits kBulletTraits{0, 1, 5, false, 1};
+constexpr ProjectileTraits kMissileTraits{
+    .idleWhenMultipleOf = 3,
+    .bonusNumerator = 1,
+    .bonusDenominator = 1,
+    .flashesOnPlayerHit = true,
+    .smallestRow = 1,
+};
+constexpr ProjectileTraits kBombTraits{
+    .idleWhenMultipleOf = 2,
+    .bonusNumerator = 4,
+    .bonusDenominator = 1,
+    .flashesOnPlayerHit = false,
+    .smallestRow = 0,
+};
+constexpr ProjectileTraits kBulletTraits{
+    .idleWhenMultipleOf = 0,
+    .bonusNumerator = 1,
+    .bonusDenominator = 5,
+    .flashesOnPlayerHit = false,
+    .smallestRow = 1,
+};
 
 // Overlap with touching edges counted. Against an enemy the projectile's right edge must
 // lie strictly left of the enemy's left edge; against the player touching counts there too.
@@ -106,7 +124,7 @@ void RenderProjectile(BaseObject& self) {
 void MeasureAsText(BaseObject& self, int foreground) {
   self.Measure();
   self.foreground = foreground;
-  self.background = 0;
+  self.background = ColourBlack;
   self.x = -1;
   self.y = -1;
 }
@@ -122,14 +140,14 @@ Missile::Missile() : BaseObject(kLightVertical, ColourLightCyan) {
 MissileBomb::MissileBomb() : BaseObject(kBlackSquare, ColourYellow) {
   damage = 40;
   art.assign(1, kBlackSquare);
-  MeasureAsText(*this, 14);
+  MeasureAsText(*this, ColourYellow);
   alive = false;
 }
 
 MissileBullet::MissileBullet() : BaseObject(kMiddleDot, ColourYellow) {
   damage = 10;
   art.assign(1, kMiddleDot);
-  MeasureAsText(*this, 14);
+  MeasureAsText(*this, ColourYellow);
   alive = false;
 }
 

@@ -12,7 +12,18 @@ bool GunReady(const Player& ship) {
   return KeyPressed(platform::VK_NUMPAD8) || (KeyPressed(platform::VK_SPACE) && ship.energy >= 10);
 }
 
-const ShipTraits kNemo{400, 300, "Nemo", &Launch<MissileBullet>, &ArrowGate, 5, &GunReady, 10, 1, nullptr};
+const ShipTraits kNemo{
+    .health = 400,
+    .energy = 300,
+    .shipName = "Nemo",
+    .launch = &Launch<MissileBullet>,
+    .arrowGate = &ArrowGate,
+    .jumpOffset = 5,
+    .gunReady = &GunReady,
+    .gunCost = 10,
+    .muzzleOffset = 1,
+    .lastFrame = nullptr,
+};
 
 }  // namespace
 

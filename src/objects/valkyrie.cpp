@@ -8,8 +8,18 @@ namespace {
 bool ArrowGate() { return Valkyrie::lastFrame % 3 != 0; }
 bool GunReady(const Player& ship) { return FireKeyPressed() && ship.energy >= 20; }
 
-const ShipTraits kValkyrie{600, 500, "Valkyrie", &Launch<Missile>, &ArrowGate, 5, &GunReady, 20, 3,
-                           &Valkyrie::lastFrame};
+const ShipTraits kValkyrie{
+    .health = 600,
+    .energy = 500,
+    .shipName = "Valkyrie",
+    .launch = &Launch<Missile>,
+    .arrowGate = &ArrowGate,
+    .jumpOffset = 5,
+    .gunReady = &GunReady,
+    .gunCost = 20,
+    .muzzleOffset = 3,
+    .lastFrame = &Valkyrie::lastFrame,
+};
 
 }  // namespace
 
