@@ -74,6 +74,8 @@ void FlushInput() {
   while (platform::KbHit()) platform::GetCh();
 }
 
+bool Pressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
+
 void PutWideChar(int x, int y, wchar_t ch) {
   // The wide stream writes UTF-16 units straight to the console model, so there is no
   // locale to attach; the flag still records the first wide write.

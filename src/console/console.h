@@ -32,6 +32,9 @@ void ClearScreen();
 void MoveCursor(int x, int y);
 // Polls every virtual key once, then drains the keyboard buffer.
 void FlushInput();
+// A poll of one key, as every screen and ship makes it: true when the key is down now or
+// was pressed since its previous poll.
+bool Pressed(int vk);
 // Writes one wide character at (x, y), clamped.
 void PutWideChar(int x, int y, wchar_t ch);
 // A box with its top-left corner at (x, y): single lines, or double when `doubleLines`.

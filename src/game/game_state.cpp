@@ -49,7 +49,7 @@ bool GameState::Input() {
                     {platform::VK_F2, kCheatRackingUpPoints},
                     {platform::VK_F3, kCheatEnemiesPowerless}};
   for (const auto& cheat : kCheatKeys) {
-    if (!KeyPressed(cheat.key)) continue;
+    if (!Pressed(cheat.key)) continue;
     g_cheats ^= cheat.bit;
     FlushInput();
     platform::Sleep(1000);

@@ -12,12 +12,6 @@
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
 
-namespace {
-
-bool Pressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
-
-}  // namespace
-
 bool MenuState::Input() {
   // Each key is polled before the latch is looked at, as the rules are written: the poll
   // also takes the key's press-since-last-poll.

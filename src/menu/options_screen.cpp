@@ -32,8 +32,6 @@ constexpr OptionEntry kEntries[kEntryCount] = {
     {20, " Back ", "<Back> "},
 };
 
-bool Pressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
-
 const char* SoundValue(bool soundOn) { return soundOn ? " ON  " : " OFF  "; }
 
 void DrawEntries(int optionIndex, bool soundOn) {

@@ -1,6 +1,7 @@
 // Nemo's constants for the shared ship behaviour.
 #include "objects/nemo.h"
 
+#include "console/console.h"
 #include "objects/ship.h"
 #include "platform/virtual_keys.h"
 
@@ -9,7 +10,7 @@ namespace {
 bool ArrowGate() { return true; }
 // NUMPAD8 fires whatever the energy; SPACE only while 10 are left.
 bool GunReady(const Player& ship) {
-  return KeyPressed(platform::VK_NUMPAD8) || (KeyPressed(platform::VK_SPACE) && ship.energy >= 10);
+  return Pressed(platform::VK_NUMPAD8) || (Pressed(platform::VK_SPACE) && ship.energy >= 10);
 }
 
 const ShipTraits kNemo{

@@ -59,8 +59,6 @@ Colour HealthColour(float h) {
 
 }  // namespace
 
-bool KeyPressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
-
 Player::Player(int x, int y, const std::string& art, int foreground, int background,
                const std::string& name)
     : BaseObject(x, y, art, foreground, background), name(name) {
@@ -70,13 +68,13 @@ Player::Player(int x, int y, const std::string& art, int foreground, int backgro
 
 bool Player::Input() {
   using namespace platform;
-  if (KeyPressed(VK_ESCAPE)) ChangeState(0);
+  if (Pressed(VK_ESCAPE)) ChangeState(0);
   int dy = 0;
   int dx = 0;
-  if (KeyPressed('W') || KeyPressed(VK_UP)) dy = -1;
-  if (KeyPressed('S') || KeyPressed(VK_DOWN)) dy = 1;
-  if (KeyPressed('A') || KeyPressed(VK_LEFT)) dx = -1;
-  if (KeyPressed('D') || KeyPressed(VK_RIGHT)) dx = 1;
+  if (Pressed('W') || Pressed(VK_UP)) dy = -1;
+  if (Pressed('S') || Pressed(VK_DOWN)) dy = 1;
+  if (Pressed('A') || Pressed(VK_LEFT)) dx = -1;
+  if (Pressed('D') || Pressed(VK_RIGHT)) dx = 1;
   if (dx == 0 && dy == 0) return true;
   const int nx = GetX() + dx;
   const int ny = GetY() + dy;

@@ -26,5 +26,3 @@ class Player : public BaseObject {
   std::int32_t playTime = 1;
 };
 
-// True when the key is down now or was pressed since its previous poll.
-bool KeyPressed(int vk);

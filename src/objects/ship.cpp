@@ -13,7 +13,7 @@
 namespace {
 
 bool Steer(int letter, int arrow, const ShipTraits& traits) {
-  return KeyPressed(letter) || (traits.arrowGate() && KeyPressed(arrow));
+  return Pressed(letter) || (traits.arrowGate() && Pressed(arrow));
 }
 
 // The area a ship can move in: columns 0 to the window width, rows 1 to two rows above
@@ -36,7 +36,7 @@ void TryMove(Player& ship, int dx, int dy) {
 
 }  // namespace
 
-bool FireKeyPressed() { return KeyPressed(platform::VK_NUMPAD8) || KeyPressed(platform::VK_SPACE); }
+bool FireKeyPressed() { return Pressed(platform::VK_NUMPAD8) || Pressed(platform::VK_SPACE); }
 
 void InitShip(Player& ship, const ShipTraits& traits) {
   ship.health = ship.maxHealth = traits.health;
@@ -47,14 +47,14 @@ void InitShip(Player& ship, const ShipTraits& traits) {
 
 bool ShipInput(Player& ship, const ShipTraits& traits) {
   using namespace platform;
-  if (KeyPressed(VK_ESCAPE)) ChangeState(0);
+  if (Pressed(VK_ESCAPE)) ChangeState(0);
   int dy = 0;
   int dx = 0;
   if (Steer('W', VK_UP, traits)) dy = -1;
   if (Steer('S', VK_DOWN, traits)) dy = 1;
   if (Steer('A', VK_LEFT, traits)) dx = -1;
   if (Steer('D', VK_RIGHT, traits)) dx = 1;
-  if (KeyPressed('T')) {
+  if (Pressed('T')) {
     // The jump lands inside the area the ship moves in: off it, every move would be refused
     // and no jump of a ship that only jumps up and left would bring it back.
     const int jumpX = Rand() % 11 - traits.jumpOffset;
@@ -70,16 +70,16 @@ bool ShipInput(Player& ship, const ShipTraits& traits) {
                   KindPlayerShot);
     ship.energy = ship.energy - traits.gunCost < 0 ? 0 : ship.energy - traits.gunCost;
   }
-  if (KeyPressed(VK_NUMPAD4)) traits.launch(ship.GetX() - 1, ship.GetY(), -1, 0, KindPlayerShot);
-  if (KeyPressed(VK_NUMPAD5)) {
+  if (Pressed(VK_NUMPAD4)) traits.launch(ship.GetX() - 1, ship.GetY(), -1, 0, KindPlayerShot);
+  if (Pressed(VK_NUMPAD5)) {
     static constexpr int kBurst[8][2] = {{-1, 0}, {-1, -1}, {-1, 0}, {-1, 1},
                                          {0, 1},  {1, 1},   {1, 0},  {1, -1}};
     for (const auto& d : kBurst) traits.launch(ship.GetX() - 1, ship.GetY(), d[0], d[1], KindPlayerShot);
   }
   const int top = ship.GetY() - 1;
-  if (KeyPressed(VK_NUMPAD9)) traits.launch(centre, top, 1, -1, KindPlayerShot);
-  if (KeyPressed(VK_NUMPAD7)) traits.launch(centre, top, -1, -1, KindPlayerShot);
-  if (KeyPressed(VK_NUMPAD2)) traits.launch(centre, top, 0, 1, KindPlayerShot);
+  if (Pressed(VK_NUMPAD9)) traits.launch(centre, top, 1, -1, KindPlayerShot);
+  if (Pressed(VK_NUMPAD7)) traits.launch(centre, top, -1, -1, KindPlayerShot);
+  if (Pressed(VK_NUMPAD2)) traits.launch(centre, top, 0, 1, KindPlayerShot);
   return true;
 }
 

@@ -39,8 +39,6 @@ constexpr BrowserItem kItems[kItemCount] = {
     {67, "<Name Z-A>", " Name Z-A "},
 };
 
-bool Pressed(int vk) { return platform::GetAsyncKeyState(vk) != 0; }
-
 // One run of the browser; `selection` and `keyHeld` are the menu's own.
 class Browser {
  public:
