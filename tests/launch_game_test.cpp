@@ -8,8 +8,8 @@
 
 #include "console/base_state.h"
 #include "console/console.h"
+#include "console/line_input.h"
 #include "game/settings_file.h"
-#include "menu/line_input.h"
 #include "menu/menu_state.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"

@@ -1,6 +1,6 @@
 // Typed lines and numbers read from an input stream that must stay usable for the next
 // prompt, whatever was typed.
-#include "menu/line_input.h"
+#include "console/line_input.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437_glyphs.h"
+#include "console/line_input.h"
 #include "game/settings_file.h"
-#include "menu/line_input.h"
 #include "menu/menu_state.h"
 #include "platform/system.h"
 

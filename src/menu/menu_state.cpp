@@ -4,10 +4,10 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/key_latch.h"
 #include "console/loading_screen.h"
 #include "game/ship_file.h"
 #include "menu/backdrop.h"
-#include "menu/key_latch.h"
 #include "menu/menu_panels.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"

@@ -4,8 +4,8 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/key_latch.h"
 #include "menu/backdrop.h"
-#include "menu/key_latch.h"
 #include "menu/menu_state.h"
 #include "platform/input_mode.h"
 #include "platform/system.h"

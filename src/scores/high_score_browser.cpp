@@ -7,8 +7,8 @@
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "menu/key_latch.h"
-#include "menu/line_input.h"
+#include "console/key_latch.h"
+#include "console/line_input.h"
 #include "menu/menu_state.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"

@@ -1,5 +1,5 @@
 // The key latch.
-#include "menu/key_latch.h"
+#include "console/key_latch.h"
 
 #include "platform/system.h"
 

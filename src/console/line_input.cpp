@@ -1,5 +1,5 @@
 // Line and number reads with recovery from the stream's failed state.
-#include "menu/line_input.h"
+#include "console/line_input.h"
 
 #include <limits>
 
