@@ -97,7 +97,8 @@ void WaitForKey() {
 // device of that name is refused at once instead of waited on.
 void CheckScoreFile() {
   platform::ConsoleOut() << "reading from file \n";
-  if (platform::ReadWholeFile("scores.bin", kScoreFileLimit).status != platform::FileRead::Read) return;
+  const platform::FileRead scores = platform::ReadWholeFile("scores.bin", kScoreFileLimit);
+  if (scores.status != platform::FileRead::Read) return;
   WaitForKey();
 }
 
@@ -146,41 +147,25 @@ void MenuState::ShowOptions() {
     DrawOptionsScreen(optionIndex, soundOn);
     LockWindowUpdate(nullptr);
 
-    // Polls until a key moves, leaves or acts; each rule polls its key before it looks
-    // at the latch. Every action returns here with the latch set, so the key that ends a
-    // screen opened from here (still down, or lingering) does not act again.
+    // Polls until a key moves, leaves or acts. Every action returns here with the latch
+    // set, so the key that ends a screen opened from here (still down, or lingering) does
+    // not act again.
     bool act = false;
-    for (;; platform::Sleep(platform::kKeyPollMs)) {
-      if (Pressed(platform::VK_UP) && !keyHeld) {
-        optionIndex = (optionIndex == 0) ? kEntryCount - 1 : optionIndex - 1;
-        keyHeld = true;
-        break;
-      }
-      if (Pressed(platform::VK_DOWN) && !keyHeld) {
-        keyHeld = true;
-        optionIndex = (optionIndex + 1 == kEntryCount) ? 0 : optionIndex + 1;
-        break;
-      }
-      if (Pressed(platform::VK_ESCAPE) && !keyHeld) {
-        optionsOpen = false;
-        keyHeld = true;
-        break;
-      }
-      if (Pressed('I') && !keyHeld) {
+    const KeyAction actions[] = {
+        {platform::VK_UP,
+         [&] { optionIndex = (optionIndex == 0) ? kEntryCount - 1 : optionIndex - 1; }},
+        {platform::VK_DOWN,
+         [&] { optionIndex = (optionIndex + 1 == kEntryCount) ? 0 : optionIndex + 1; }},
+        {platform::VK_ESCAPE, [&] { optionsOpen = false; }},
         // I highlights the help entry and opens it: one press, however short.
-        optionIndex = kHelpEntry;
-        keyHeld = true;
-        act = true;
-        break;
-      }
-      if (Pressed(platform::VK_RETURN) && !keyHeld) {
-        keyHeld = true;
-        act = true;
-        break;
-      }
-      ReleaseLatchWhenUp(keyHeld, {platform::VK_RETURN, platform::VK_UP, platform::VK_DOWN,
-                                   platform::VK_ESCAPE, 'I'});
-    }
+        {'I',
+         [&] {
+           optionIndex = kHelpEntry;
+           act = true;
+         }},
+        {platform::VK_RETURN, [&] { act = true; }},
+    };
+    PollKeyActions(keyHeld, actions);
     if (!act) continue;
 
     switch (optionIndex) {

@@ -97,41 +97,25 @@ class Browser {
 
   // Polls until one key acts; the first pass acts as if Enter had been pressed.
   void WaitForEvent() {
-    for (;; platform::Sleep(platform::kKeyPollMs)) {
-      if (Pressed('S') && !menu_.keyHeld) {
-        Export();
-        return;
-      }
-      if (Pressed(platform::VK_LEFT) && !menu_.keyHeld) {
-        menu_.selection = (menu_.selection == 0) ? kItemCount - 1 : menu_.selection - 1;
-        menu_.keyHeld = true;
-        return;
-      }
-      if (Pressed(platform::VK_RIGHT) && !menu_.keyHeld) {
-        menu_.selection = (menu_.selection + 1 == kItemCount) ? 0 : menu_.selection + 1;
-        menu_.keyHeld = true;
-        return;
-      }
-      if (Pressed(platform::VK_ESCAPE) && !menu_.keyHeld) {
-        menu_.keyHeld = true;
-        Leave();
-        menu_.selection = 0;
-        return;
-      }
-      if (Pressed('I') && !menu_.keyHeld) {
-        Leave();
-        menu_.keyHeld = true;
-        return;
-      }
-      if ((Pressed(platform::VK_RETURN) && !menu_.keyHeld) || firstPass_) {
-        menu_.keyHeld = true;
-        firstPass_ = false;
-        Activate();
-        return;
-      }
-      ReleaseLatchWhenUp(menu_.keyHeld, {platform::VK_RETURN, platform::VK_LEFT, platform::VK_RIGHT,
-                                         'S', platform::VK_ESCAPE, 'I'});
-    }
+    const KeyAction actions[] = {
+        {'S', [&] { Export(); }},
+        {platform::VK_LEFT,
+         [&] { menu_.selection = (menu_.selection == 0) ? kItemCount - 1 : menu_.selection - 1; }},
+        {platform::VK_RIGHT,
+         [&] { menu_.selection = (menu_.selection + 1 == kItemCount) ? 0 : menu_.selection + 1; }},
+        {platform::VK_ESCAPE,
+         [&] {
+           Leave();
+           menu_.selection = 0;
+         }},
+        {'I', [&] { Leave(); }},
+        {platform::VK_RETURN,
+         [&] {
+           firstPass_ = false;
+           Activate();
+         }},
+    };
+    PollKeyActions(menu_.keyHeld, actions, firstPass_ ? platform::VK_RETURN : 0);
   }
 
   void Leave() {
