@@ -1,28 +1,29 @@
-// The page side of the browser backend: draws the console frames the program hands over,
-// queues key events for it, plays the music, and reports storage, downloads and the end.
+// The page side of the browser backend: shows the console frames the program hands over,
+// queues key events for it, plays the music, reports storage and downloads, and starts
+// the program.
 'use strict';
 
 const varnholtPage = (() => {
   const screen = document.getElementById('screen');
+  const canvas = document.getElementById('grid');
+  const textLayer = document.getElementById('text');
   const cursor = document.getElementById('cursor');
+  const notices = document.getElementById('notices');
   const status = document.getElementById('status');
   const downloads = document.getElementById('downloads');
+  const tooSmall = document.getElementById('too-small');
   const endedPanel = document.getElementById('ended');
-  const rowHeightEm = 1.1640625;  // the console font's ascent plus descent
-  const cellWidthEm = 0.6020508;  // its advance width
   const maxQueuedEvents = 1000;
 
-  const rows = [];
-  let previous = new Uint32Array(0);
-  const keyEvents = [];
-  let ended = false;
-
   const state = {
-    presentations: 0,
+    presentations: 0,  // frames the program handed over
+    drawings: 0,       // display frames in which the grid was drawn
     saves: 0,
     storageFailures: 0,
     music: 'off',  // off, waiting for a key, loading, playing, failed
+    musicFile: null,  // the file the music plays from
   };
+  let ended = false;
 
   function report(text, failed) {
     status.textContent = text;
@@ -31,72 +32,156 @@ const varnholtPage = (() => {
 
   // ---- Screen -------------------------------------------------------------------------
 
-  function rowElement(y) {
-    while (rows.length <= y) {
+  const fontFamily = '"Varnholt Mono", "DejaVu Sans Mono", monospace';
+  const grid = new VarnholtGrid.Grid(canvas, fontFamily);
+  const margin = 8;  // CSS pixels around the grid and between it and the notices
+  const minCellHeight = 10;  // CSS pixels: below this the window is too small
+  const columns = 80;
+  const rowCount = 40;
+
+  // The newest frame the program handed over, drawn at the next display frame.
+  let frame = new Uint32Array(0);
+  let frameColumns = 0;
+  let frameRows = 0;
+  const frameCursor = { x: 0, y: 0, visible: false };
+  let frameRequested = false;
+  let fontReady = false;
+  const rowTexts = [];
+
+  function present(cells, cellColumns, cellRows, cursorX, cursorY, cursorVisible) {
+    if (frame.length !== cells.length) frame = new Uint32Array(cells.length);
+    frame.set(cells);
+    frameColumns = cellColumns;
+    frameRows = cellRows;
+    frameCursor.x = cursorX;
+    frameCursor.y = cursorY;
+    frameCursor.visible = cursorVisible;
+    ++state.presentations;
+    requestDrawing();
+  }
+
+  function requestDrawing() {
+    if (frameRequested) return;
+    frameRequested = true;
+    requestAnimationFrame(drawFrame);
+  }
+
+  // The text of row `y` of the frame, for the page's text layer.
+  function rowText(y) {
+    const codes = new Array(frameColumns);
+    const start = y * frameColumns * 2;
+    for (let x = 0; x < frameColumns; ++x) codes[x] = frame[start + x * 2];
+    return String.fromCodePoint(...codes);
+  }
+
+  function textRow(y) {
+    while (rowTexts.length <= y) {
       const row = document.createElement('div');
       row.className = 'row';
-      screen.insertBefore(row, cursor);
-      rows.push(row);
+      textLayer.appendChild(row);
+      rowTexts.push(row);
     }
-    return rows[y];
+    return rowTexts[y];
   }
 
-  // Rebuilds one row as runs of equal attributes; cells alternate character and attribute.
-  function drawRow(row, cells, start, columns) {
-    const fragment = document.createDocumentFragment();
-    let x = 0;
-    while (x < columns) {
-      const attr = cells[start + x * 2 + 1] & 0xff;
-      const text = [];
-      while (x < columns && (cells[start + x * 2 + 1] & 0xff) === attr) {
-        text.push(String.fromCodePoint(cells[start + x * 2]));
-        ++x;
-      }
-      const span = document.createElement('span');
-      span.className = 'f' + (attr & 15) + ' b' + (attr >> 4);
-      span.textContent = text.join('');
-      fragment.appendChild(span);
+  function drawFrame() {
+    frameRequested = false;
+    if (!fontReady || frameColumns === 0) return;
+    if (grid.columns !== frameColumns || grid.rows !== frameRows) {
+      grid.resize(frameColumns, frameRows, grid.cellWidth, grid.cellHeight);
     }
-    row.replaceChildren(fragment);
+    const changed = grid.draw(frame);
+    for (let y = 0; y < frameRows; ++y) {
+      if (changed[y]) textRow(y).textContent = rowText(y);
+    }
+    while (rowTexts.length > frameRows) rowTexts.pop().remove();
+    placeCursor();
+    ++state.drawings;
   }
 
-  function rowChanged(cells, start, length) {
-    if (previous.length !== cells.length) return true;
-    for (let i = start; i < start + length; ++i) {
-      if (previous[i] !== cells[i]) return true;
-    }
-    return false;
+  function placeCursor() {
+    cursor.hidden = !frameCursor.visible;
+    if (!frameCursor.visible) return;
+    const dpr = window.devicePixelRatio || 1;
+    const thickness = Math.max(1, Math.round(grid.cellHeight * 0.15));
+    cursor.style.left = (frameCursor.x * grid.cellWidth) / dpr + 'px';
+    cursor.style.top = ((frameCursor.y + 1) * grid.cellHeight - thickness) / dpr + 'px';
+    cursor.style.width = grid.cellWidth / dpr + 'px';
+    cursor.style.height = thickness / dpr + 'px';
   }
 
-  function present(cells, columns, rowCount, cursorX, cursorY, cursorVisible) {
-    const rowLength = columns * 2;
-    for (let y = 0; y < rowCount; ++y) {
-      const start = y * rowLength;
-      if (rowChanged(cells, start, rowLength)) drawRow(rowElement(y), cells, start, columns);
-    }
-    while (rows.length > rowCount) rows.pop().remove();
-    previous = cells.slice();
-    cursor.hidden = !cursorVisible;
-    if (cursorVisible) {
-      cursor.style.left = cursorX + 'ch';
-      cursor.style.top = (cursorY * rowHeightEm + 0.9) + 'em';
-    }
-    ++state.presentations;
-  }
-
-  // The largest whole font size at which the 80 x 40 grid fits the window.
+  // The largest cells of whole device pixels at which the grid and the notices below it fit
+  // the window; at the smallest size the page says the window is too small and scrolls.
   function fit() {
-    const width = window.innerWidth - 24;
-    const height = window.innerHeight - 96;
-    const size = Math.floor(Math.min(width / (80 * cellWidthEm), height / (40 * rowHeightEm)));
-    screen.style.fontSize = Math.max(8, size) + 'px';
+    const dpr = window.devicePixelRatio || 1;
+    const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight;
+    notices.style.width = (width - 2 * margin) + 'px';
+    const spaceWidth = (width - 2 * margin) * dpr;
+    const spaceHeight = (height - 3 * margin - notices.offsetHeight) * dpr;
+    let cellWidth = Math.floor(spaceWidth / columns);
+    let cellHeight = VarnholtGrid.heightForWidth(cellWidth);
+    if (cellHeight * rowCount > spaceHeight) {
+      cellHeight = Math.floor(spaceHeight / rowCount);
+      cellWidth = Math.min(cellWidth, VarnholtGrid.widthForHeight(cellHeight));
+    }
+    const small = cellHeight < minCellHeight * dpr;
+    if (small) {
+      cellHeight = Math.ceil(minCellHeight * dpr);
+      cellWidth = VarnholtGrid.widthForHeight(cellHeight);
+    }
+    if (small !== !tooSmall.hidden) {
+      tooSmall.hidden = !small;
+      tooSmall.textContent = small ? 'This window is too small for the game\'s 80 × 40 screen: ' +
+        'make it at least ' + minimumWindow(dpr) + ' or zoom out.' : '';
+    }
+    const gridWidth = columns * cellWidth;
+    const gridHeight = rowCount * cellHeight;
+    // Whole device pixels from the page's corner, so the canvas is never resampled.
+    const top = Math.round((margin + (small ? tooSmall.offsetHeight + margin : 0)) * dpr) / dpr;
+    const left = Math.max(Math.round(margin * dpr), Math.floor((width * dpr - gridWidth) / 2)) / dpr;
+    screen.style.left = left + 'px';
+    screen.style.top = top + 'px';
+    screen.style.width = gridWidth / dpr + 'px';
+    screen.style.height = gridHeight / dpr + 'px';
+    notices.style.top = top + gridHeight / dpr + margin + 'px';
+    const fontSize = (cellHeight / dpr) * 2048 / 2384;
+    textLayer.style.fontSize = fontSize + 'px';
+    textLayer.style.lineHeight = cellHeight / dpr + 'px';
+    textLayer.style.letterSpacing = (cellWidth / dpr - fontSize * 1233 / 2048) + 'px';
+    if (grid.cellWidth !== cellWidth || grid.cellHeight !== cellHeight) {
+      grid.resize(frameColumns || columns, frameRows || rowCount, cellWidth, cellHeight);
+      requestDrawing();
+    }
   }
+
+  function minimumWindow(dpr) {
+    const cellHeight = Math.ceil(minCellHeight * dpr);
+    const w = Math.ceil(columns * VarnholtGrid.widthForHeight(cellHeight) / dpr) + 2 * margin;
+    const h = Math.ceil(rowCount * cellHeight / dpr) + 3 * margin + notices.offsetHeight;
+    return w + ' × ' + h;
+  }
+
+  function layoutChanged() {
+    fit();
+    requestDrawing();
+  }
+
+  window.addEventListener('resize', layoutChanged);
+  new ResizeObserver(layoutChanged).observe(notices);
+  // Glyphs are drawn once into the grid's atlas: wait for the console font first.
+  document.fonts.load('16px "Varnholt Mono"').catch(() => {}).then(() => {
+    fontReady = true;
+    layoutChanged();
+  });
 
   // ---- Keys ---------------------------------------------------------------------------
 
+  const keyEvents = [];
+
   // Keys left to the browser: shortcuts with Ctrl or Meta (not AltGr, which is Ctrl+Alt)
   // and the function keys the game has no use for. Everything else, F1-F3, the arrows,
-  // Space and Backspace included, goes to the game alone.
+  // Space, Backspace, Alt and its combinations included, goes to the game alone.
   function browserKey(event) {
     if (event.metaKey || (event.ctrlKey && !event.altKey)) return true;
     return /^F([4-9]|1[0-9]|2[0-4])$/.test(event.code);
@@ -157,12 +242,21 @@ const varnholtPage = (() => {
     }
   }
 
+  async function decodeFile(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+    const bytes = await response.arrayBuffer();
+    return { url, buffer: await audioContext.decodeAudioData(bytes) };
+  }
+
+  // The track as the compressed copy next to the WAV the program names, or the WAV itself
+  // where the compressed copy cannot be fetched or decoded.
   function loadMusic(url) {
     if (!musicBuffers.has(url)) {
-      musicBuffers.set(url, fetch(url).then((response) => {
-        if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-        return response.arrayBuffer();
-      }).then((bytes) => audioContext.decodeAudioData(bytes)));
+      const compressed = url.replace(/\.wav$/i, '.opus');
+      const loading = compressed === url ? decodeFile(url)
+        : decodeFile(compressed).catch(() => decodeFile(url));
+      musicBuffers.set(url, loading);
     }
     return musicBuffers.get(url);
   }
@@ -175,15 +269,16 @@ const varnholtPage = (() => {
     const request = ++musicRequest;
     const url = wantedMusic;
     state.music = 'loading';
-    loadMusic(url).then((buffer) => {
+    loadMusic(url).then((loaded) => {
       if (request !== musicRequest) return;
       const source = audioContext.createBufferSource();
-      source.buffer = buffer;
+      source.buffer = loaded.buffer;
       source.loop = true;
       source.connect(audioContext.destination);
       source.start();
       musicSource = source;
       state.music = 'playing';
+      state.musicFile = loaded.url;
     }).catch((error) => {
       musicBuffers.delete(url);
       if (request !== musicRequest) return;
@@ -225,23 +320,25 @@ const varnholtPage = (() => {
     }
   }
 
-  const downloadUrls = new Map();
+  const downloadLinks = new Map();
 
-  // An exported score table: offered as a file to save, next to its copy in storage.
+  // An exported score table: its download starts at once (the key press that ended the
+  // file name allows it), and a link to it stays below the screen.
   function offerDownload(name, bytes) {
-    if (downloadUrls.has(name)) URL.revokeObjectURL(downloadUrls.get(name).href);
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
-    let link = downloadUrls.get(name);
-    if (!link) {
+    let link = downloadLinks.get(name);
+    if (link) {
+      URL.revokeObjectURL(link.href);
+    } else {
       const item = document.createElement('li');
       link = document.createElement('a');
       item.appendChild(link);
       downloads.appendChild(item);
-      downloadUrls.set(name, link);
+      downloadLinks.set(name, link);
     }
-    link.href = url;
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
     link.download = name;
     link.textContent = 'Download ' + name;
+    link.click();
   }
 
   // ---- The end ------------------------------------------------------------------------
@@ -252,7 +349,7 @@ const varnholtPage = (() => {
     screen.classList.add('ended');
     endedPanel.querySelector('p').textContent = message;
     endedPanel.hidden = false;
-    document.getElementById('restart').focus();
+    document.getElementById('restart').focus({ preventScroll: true });
   }
 
   document.getElementById('restart').addEventListener('click', () => window.location.reload());
@@ -265,21 +362,43 @@ const varnholtPage = (() => {
     finish('The game stopped with an error: ' + what);
   }
 
-  window.addEventListener('resize', fit);
-  fit();
+  // ---- Start --------------------------------------------------------------------------
+
+  // Browsers load no WebAssembly into a page opened from a file: say how to serve it.
+  function start() {
+    fit();
+    if (window.location.protocol === 'file:') {
+      ended = true;
+      screen.classList.add('ended');
+      endedPanel.querySelector('p').textContent = 'This page has to be served over HTTP: ' +
+        'run ./scripts/web.sh --serve in the game\'s source folder and open the address it ' +
+        'prints, or serve this folder with any web server.';
+      document.getElementById('restart').hidden = true;
+      endedPanel.hidden = false;
+      return;
+    }
+    const script = document.createElement('script');
+    script.src = 'varnholt.js';
+    script.onerror = () => programFailed('varnholt.js could not be loaded');
+    document.body.appendChild(script);
+  }
 
   return {
     state,
+    start,
     present,
     takeKeyEvent: () => keyEvents.shift(),
     playMusic,
     stopMusic,
     storageFailed,
     storageSaved,
+    report,
     offerDownload,
     programEnded,
     programFailed,
-    screenText: () => rows.map((row) => row.textContent),
+    screenText: () => rowTexts.map((row) => row.textContent),
+    // The grid's cells in device pixels, for tests that look at its pixels.
+    cellSize: () => ({ width: grid.cellWidth, height: grid.cellHeight }),
   };
 })();
 
@@ -289,3 +408,5 @@ var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
 };
+
+varnholtPage.start();

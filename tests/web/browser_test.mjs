@@ -6,83 +6,20 @@
 // default the chromium found on PATH).
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 
+import {
+  deadlineMs, launch, menuPattern, openHighScores, screenText, startGame, startUpToMenu, tap,
+  typeLine, waitForFrames, waitForScreen,
+} from './driver.mjs';
 import { serveFolder } from './static_server.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const dist = process.env.VARNHOLT_WEB_DIST || join(repo, 'dist/web');
 const screenshots = process.env.VARNHOLT_WEB_SCREENSHOTS || join(repo, 'build-web/screenshots');
-// Generous: a loaded CI machine may be slow to compile the program or to start a frame.
-const deadlineMs = 20000;
-const tapMs = 80;
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = join(dir, name);
-      try {
-        accessSync(candidate, constants.X_OK);
-        return candidate;
-      } catch {
-        // not in this directory
-      }
-    }
-  }
-  throw new Error('no chromium on PATH (install it with scripts/ensure-packages.sh web-test)');
-}
-
-async function launch(profile) {
-  const args = [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(),
-    headless: true,
-    args,
-    viewport: { width: 1200, height: 960 },
-  });
-}
-
-const screenText = (page) => page.evaluate(() => varnholtPage.screenText().join('\n'));
-
-// Waits until the screen's text matches `pattern`; on time-out the error shows the screen.
-async function waitForScreen(page, pattern, what) {
-  try {
-    await page.waitForFunction(
-      (source) => new RegExp(source, 'm').test(varnholtPage.screenText().join('\n')),
-      pattern.source, { timeout: deadlineMs, polling: 10 });
-  } catch (error) {
-    throw new Error(`waiting for ${what} (${pattern}): ${error.message}\nscreen:\n` +
-                    await screenText(page));
-  }
-}
-
-// Waits until the page has taken `count` more frames from the program.
-async function waitForFrames(page, count) {
-  const start = await page.evaluate(() => varnholtPage.state.presentations);
-  await page.waitForFunction((target) => varnholtPage.state.presentations >= target,
-                             start + count, { timeout: deadlineMs, polling: 5 });
-}
-
-// A person's tap: down, held briefly, up, and a moment before the next key, so a screen
-// that acts once per press sees every key up between two taps.
-async function tap(page, key) {
-  await page.keyboard.press(key, { delay: tapMs });
-  await new Promise((resolve) => setTimeout(resolve, tapMs));
-}
-
-async function typeLine(page, text) {
-  for (const ch of text) await tap(page, ch);
-  await tap(page, 'Enter');
-}
 
 // The column of the Nemo's lowest line, or -1 while it is not on screen.
 async function shipColumn(page) {
@@ -92,37 +29,6 @@ async function shipColumn(page) {
     if (x >= 0) return x;
   }
   return -1;
-}
-
-// The ship whose panel the menu highlights (its name in the panel's frame), or null when
-// OPTIONS or EXIT is highlighted.
-async function highlightedShip(page) {
-  const match = /┤ (\w+) ├/.exec(await screenText(page));
-  return match ? match[1] : null;
-}
-
-// Moves the menu's highlight down until `wanted` (a ship's name, or null for OPTIONS,
-// which follows the last ship) is highlighted.
-async function highlight(page, wanted) {
-  for (let step = 0; step < 6; ++step) {
-    const now = await highlightedShip(page);
-    if (now === wanted && (wanted !== null || step > 0)) return;
-    await tap(page, 'ArrowDown');
-    await page.waitForFunction((before) => {
-      const match = /┤ (\w+) ├/.exec(varnholtPage.screenText().join('\n'));
-      return (match ? match[1] : null) !== before;
-    }, now, { timeout: deadlineMs, polling: 10 });
-  }
-  throw new Error(`the menu never highlighted ${wanted}:\n${await screenText(page)}`);
-}
-
-const menuPattern = /<\[\|\]>[\s\S]*OPTIONS[\s\S]*EXIT[\s\S]*Use your UP\/DOWN keys, hit enter/;
-
-async function startUpToMenu(page) {
-  await waitForScreen(page, /^hi!/, 'the start-up demonstration');
-  await waitForScreen(page, /Press a key to go on \. \. \./, 'the pause after the demonstration');
-  await tap(page, 'Space');
-  await waitForScreen(page, menuPattern, 'the menu');
 }
 
 describe('the browser version', () => {
@@ -161,12 +67,7 @@ describe('the browser version', () => {
   });
 
   test('starts a game with a typed call sign and flies the ship with a held arrow', async () => {
-    await highlight(page, 'Nemo');
-    await tap(page, 'Enter');
-    await waitForScreen(page, /Call Sign/, 'the call sign prompt');
-    await typeLine(page, 'Zed');
-    await waitForScreen(page, /Welcome, Zed/, 'the greeting');
-    await waitForScreen(page, /Score:.*Zed[\s\S]*fps/, 'the game with its status bar');
+    await startGame(page, 'Zed');
     await page.waitForFunction(() => varnholtPage.screenText().some((r) => r.includes('<[^]>')),
                                null, { timeout: deadlineMs, polling: 10 });
 
@@ -231,19 +132,18 @@ describe('the browser version', () => {
   test('after a reload the high-score table still holds the game, and exports it', async () => {
     await page.reload();
     await startUpToMenu(page);
-    await highlight(page, 'Nemo');
-    await highlight(page, null);
-    await tap(page, 'Enter');
-    await waitForScreen(page, /Options[\s\S]*<HighScores>/, 'the options screen');
-    await tap(page, 'Enter');
+    await openHighScores(page);
     await waitForScreen(page, /SCORES[\s\S]*1\.\s+Zed\s+Nemo/, 'the high-score browser');
 
     await tap(page, 's');
     await waitForScreen(page, /How many records would you like to save\?/, 'the export count');
     await typeLine(page, '1');
     await waitForScreen(page, /File name to use/, 'the export file name');
+    // The download starts at once, and the link to it stays.
+    const download = page.waitForEvent('download', { timeout: deadlineMs });
     await typeLine(page, 'best');
     await waitForScreen(page, /record written[\s\S]*Press a key to go on/, 'the export');
+    assert.equal((await download).suggestedFilename(), 'best.txt');
     const link = page.locator('#downloads a', { hasText: 'best.txt' });
     await link.waitFor({ timeout: deadlineMs });
     const exported = await link.evaluate((a) => fetch(a.href).then((r) => r.text()));
@@ -255,7 +155,14 @@ describe('the browser version', () => {
     await waitForScreen(page, /BACK\s+<Scores 9-1>\s+Scores 1-9\s+Name A-Z\s+Name Z-A/, 'the browser again');
     await tap(page, 'Escape');
     await waitForScreen(page, /<HighScores>/, 'the options screen');
-    await tap(page, 'ArrowDown');
+    // The help screen names the page's keys; the keypad fires whatever NumLock says.
+    await tap(page, 'i');
+    await waitForScreen(page, /Keyboard input: browser keys\s*\n.*Keypad keys: fire with NumLock on or off/,
+                        'the help screen');
+    await tap(page, 'Space');
+    await waitForScreen(page, /<Readme\/Help>/, 'the options screen');
+    await tap(page, 'ArrowUp');
+    await tap(page, 'ArrowUp');
     await waitForScreen(page, /<Sound>/, 'the sound entry');
     await tap(page, 'Enter');
     await page.waitForFunction(() => varnholtPage.state.music === 'off', null,
@@ -287,6 +194,9 @@ describe('the browser version', () => {
     const restart = page.getByRole('button', { name: 'Start again' });
     await restart.waitFor({ timeout: deadlineMs });
     assert.match(await page.locator('#ended').innerText(), /The game has ended\./);
+    // The focused button is in view already: nothing scrolls to it.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'restart');
+    assert.equal(await page.evaluate(() => window.scrollY), 0);
     await restart.click();
     await waitForScreen(page, /Press a key to go on/, 'the demonstration of the new start');
     assert.deepEqual(pageErrors, []);

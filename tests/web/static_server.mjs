@@ -10,6 +10,7 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.wav': 'audio/wav',
+  '.opus': 'audio/ogg',
   '.woff2': 'font/woff2',
   '.txt': 'text/plain; charset=utf-8',
 };

@@ -46,7 +46,8 @@ WebPlatform::WebPlatform()
       browserKeys_(Keys()),
       sound_(MakeWebSound()),
       startMs_(emscripten_get_now()) {
-  SetInputModeName("browser keys");
+  // The page tells the keypad by its key codes, so it fires whatever NumLock says.
+  SetInputModeName("browser keys", "fire with NumLock on or off");
 }
 
 WebPlatform::~WebPlatform() { SetInputModeName(nullptr); }

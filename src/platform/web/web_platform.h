@@ -1,4 +1,4 @@
-// The browser backend: the console model drawn as the page's text grid, keys from the
+// The browser backend: the console model drawn on the page's grid, keys from the
 // page's keydown and keyup events, the browser's clock, Web Audio for the music.
 #pragma once
 
