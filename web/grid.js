@@ -128,32 +128,52 @@ const VarnholtGrid = (() => {
     }
 
     // Draws the cells of `cells` (character, attribute per cell, row by row, this grid's
-    // size) that differ from what is shown. Returns a bit per row that changed.
+    // size) that differ from what is shown: the backgrounds of a run of changed cells in one
+    // colour at once, then their glyphs. Returns a flag per row, true where it changed.
     draw(cells) {
       const all = this.drawn.length !== cells.length;
       if (all) this.drawn = new Uint32Array(cells.length);
       const c = this.context;
       const w = this.cellWidth;
       const h = this.cellHeight;
+      const atlas = this.atlas;
       const changedRows = [];
       for (let y = 0; y < this.rows; ++y) {
         let rowChanged = false;
+        let runStart = 0;
+        let runLength = 0;
+        let runColour = -1;
+        const fill = () => {
+          if (runLength === 0) return;
+          c.fillStyle = palette[runColour];
+          c.fillRect(runStart * w, y * h, runLength * w, h);
+          runLength = 0;
+        };
+        const glyphs = [];
         for (let x = 0; x < this.columns; ++x) {
           const i = (y * this.columns + x) * 2;
           const ch = cells[i];
           const attr = cells[i + 1] & 0xff;
-          if (!all && this.drawn[i] === ch && this.drawn[i + 1] === attr) continue;
+          if (!all && this.drawn[i] === ch && this.drawn[i + 1] === attr) {
+            fill();
+            continue;
+          }
           this.drawn[i] = ch;
           this.drawn[i + 1] = attr;
           rowChanged = true;
-          c.fillStyle = palette[background(attr)];
-          c.fillRect(x * w, y * h, w, h);
-          if (ch !== space && foreground(attr) !== background(attr)) {
-            const slot = this.atlas.slot(ch, foreground(attr));
-            const atlas = this.atlas;
-            c.drawImage(atlas.canvas, (slot % atlas.perRow) * w, Math.floor(slot / atlas.perRow) * h,
-                        w, h, x * w, y * h, w, h);
+          if (runLength > 0 && (runColour !== background(attr) || runStart + runLength !== x)) fill();
+          if (runLength === 0) {
+            runStart = x;
+            runColour = background(attr);
           }
+          ++runLength;
+          if (ch !== space && foreground(attr) !== background(attr)) glyphs.push(x, atlas.slot(ch, foreground(attr)));
+        }
+        fill();
+        for (let g = 0; g < glyphs.length; g += 2) {
+          const slot = glyphs[g + 1];
+          c.drawImage(atlas.canvas, (slot % atlas.perRow) * w, Math.floor(slot / atlas.perRow) * h,
+                      w, h, glyphs[g] * w, y * h, w, h);
         }
         changedRows.push(rowChanged);
       }

@@ -46,7 +46,7 @@ const varnholtPage = (() => {
   const frameCursor = { x: 0, y: 0, visible: false };
   let frameRequested = false;
   let fontReady = false;
-  const rowTexts = [];
+  const textRows = [];
 
   function present(cells, cellColumns, cellRows, cursorX, cursorY, cursorVisible) {
     if (frame.length !== cells.length) frame = new Uint32Array(cells.length);
@@ -66,22 +66,49 @@ const varnholtPage = (() => {
     requestAnimationFrame(drawFrame);
   }
 
-  // The text of row `y` of the frame, for the page's text layer.
+  // The text of row `y` of what the grid shows.
   function rowText(y) {
-    const codes = new Array(frameColumns);
-    const start = y * frameColumns * 2;
-    for (let x = 0; x < frameColumns; ++x) codes[x] = frame[start + x * 2];
+    const codes = new Array(grid.columns);
+    const start = y * grid.columns * 2;
+    for (let x = 0; x < grid.columns; ++x) codes[x] = grid.drawn[start + x * 2];
     return String.fromCodePoint(...codes);
   }
 
-  function textRow(y) {
-    while (rowTexts.length <= y) {
-      const row = document.createElement('div');
-      row.className = 'row';
-      textLayer.appendChild(row);
-      rowTexts.push(row);
+  // The text layer follows the grid once the screen has been still for a moment, and about
+  // once a second while it keeps changing: laying its rows out at every display frame would
+  // cost the browser more than drawing the grid itself.
+  const textSettleMs = 100;
+  const textIntervalMs = 1000;
+  let textChanged = [];
+  let textUpdatedAt = -Infinity;
+  let textTimer = null;
+
+  function updateText() {
+    textTimer = null;
+    textUpdatedAt = performance.now();
+    for (let y = 0; y < grid.rows; ++y) {
+      if (!textChanged[y]) continue;
+      while (textRows.length <= y) {
+        const row = document.createElement('div');
+        row.className = 'row';
+        textLayer.appendChild(row);
+        textRows.push(row);
+      }
+      textRows[y].textContent = rowText(y);
     }
-    return rowTexts[y];
+    while (textRows.length > grid.rows) textRows.pop().remove();
+    textChanged = [];
+  }
+
+  function textFollows(changed) {
+    if (!changed.includes(true)) return;
+    changed.forEach((rowChanged, y) => {
+      if (rowChanged) textChanged[y] = true;
+    });
+    clearTimeout(textTimer);
+    const now = performance.now();
+    if (now - textUpdatedAt >= textIntervalMs) updateText();
+    else textTimer = setTimeout(updateText, Math.min(textSettleMs, textUpdatedAt + textIntervalMs - now));
   }
 
   function drawFrame() {
@@ -90,18 +117,17 @@ const varnholtPage = (() => {
     if (grid.columns !== frameColumns || grid.rows !== frameRows) {
       grid.resize(frameColumns, frameRows, grid.cellWidth, grid.cellHeight);
     }
-    const changed = grid.draw(frame);
-    for (let y = 0; y < frameRows; ++y) {
-      if (changed[y]) textRow(y).textContent = rowText(y);
-    }
-    while (rowTexts.length > frameRows) rowTexts.pop().remove();
+    textFollows(grid.draw(frame));
     placeCursor();
     ++state.drawings;
   }
 
   function placeCursor() {
-    cursor.hidden = !frameCursor.visible;
-    if (!frameCursor.visible) return;
+    if (!frameCursor.visible) {
+      if (!cursor.hidden) cursor.hidden = true;
+      return;
+    }
+    cursor.hidden = false;
     const dpr = window.devicePixelRatio || 1;
     const thickness = Math.max(1, Math.round(grid.cellHeight * 0.15));
     cursor.style.left = (frameCursor.x * grid.cellWidth) / dpr + 'px';
@@ -148,6 +174,8 @@ const varnholtPage = (() => {
     const fontSize = (cellHeight / dpr) * 2048 / 2384;
     textLayer.style.fontSize = fontSize + 'px';
     textLayer.style.lineHeight = cellHeight / dpr + 'px';
+    textLayer.style.setProperty('--cell-height', cellHeight / dpr + 'px');
+    textLayer.style.width = gridWidth / dpr + 'px';
     textLayer.style.letterSpacing = (cellWidth / dpr - fontSize * 1233 / 2048) + 'px';
     if (grid.cellWidth !== cellWidth || grid.cellHeight !== cellHeight) {
       grid.resize(frameColumns || columns, frameRows || rowCount, cellWidth, cellHeight);
@@ -396,7 +424,8 @@ const varnholtPage = (() => {
     offerDownload,
     programEnded,
     programFailed,
-    screenText: () => rowTexts.map((row) => row.textContent),
+    // What the grid shows, row by row (the text layer follows it within a moment).
+    screenText: () => Array.from({ length: grid.drawn.length ? grid.rows : 0 }, (_, y) => rowText(y)),
     // The grid's cells in device pixels, for tests that look at its pixels.
     cellSize: () => ({ width: grid.cellWidth, height: grid.cellHeight }),
   };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CI: the browser version. scripts/web.sh builds dist/web with emscripten, npm installs the
-# pinned test driver, and the end-to-end test plays the game in the system's headless
+# pinned test driver, and the browser tests (tests/web) run in the system's headless
 # Chromium. The screenshots land in build-web/screenshots. Prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

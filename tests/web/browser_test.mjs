@@ -63,6 +63,8 @@ describe('the browser version', () => {
     assert.match(text, /<\[\^\]>/);
     await page.waitForFunction(() => varnholtPage.state.music === 'playing', null,
                                { timeout: deadlineMs });
+    // From the compressed copy, which this browser decodes.
+    assert.match(await page.evaluate(() => varnholtPage.state.musicFile), /\/Sound\/VozaderavMain\.opus$/);
     await page.screenshot({ path: join(screenshots, 'menu.png') });
   });
 
@@ -220,7 +222,7 @@ async function withFreshPage(prepare, run) {
   }
 }
 
-describe('storage failures', () => {
+describe('what the page gets over', () => {
   test('a browser without storage is told so and the game still starts', async () => {
     await withFreshPage(
       (page) => page.addInitScript(() => {
@@ -230,6 +232,24 @@ describe('storage failures', () => {
         await page.locator('#status.failed', { hasText: 'Browser storage failed while opening' })
           .waitFor({ timeout: deadlineMs });
         await startUpToMenu(page);
+      });
+  });
+
+  test('music the browser cannot decode is played from the WAV', async () => {
+    await withFreshPage(
+      (page) => page.addInitScript(() => {
+        const decode = BaseAudioContext.prototype.decodeAudioData;
+        BaseAudioContext.prototype.decodeAudioData = function (bytes, ...rest) {
+          const ogg = new TextDecoder().decode(new Uint8Array(bytes, 0, 4)) === 'OggS';
+          if (ogg) return Promise.reject(new DOMException('Unable to decode audio data', 'EncodingError'));
+          return decode.call(this, bytes, ...rest);
+        };
+      }),
+      async (page) => {
+        await startUpToMenu(page);
+        await page.waitForFunction(() => varnholtPage.state.music === 'playing', null,
+                                   { timeout: deadlineMs });
+        assert.match(await page.evaluate(() => varnholtPage.state.musicFile), /\/Sound\/VozaderavMain\.wav$/);
       });
   });
 
