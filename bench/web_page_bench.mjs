@@ -89,18 +89,28 @@ async function play(page) {
   }
 }
 
-async function measureCpu(dist) {
+// Runs `run(page, context, url)` in a browser of its own with dist served at `url`.
+async function withBrowser(dist, run) {
   const server = await serveFolder(dist);
   const profile = mkdtempSync(join(tmpdir(), 'varnholt-bench-'));
   const context = await launch(profile, { viewport });
   try {
-    const page = context.pages()[0] || await context.newPage();
+    return await run(context.pages()[0] || await context.newPage(), context, server.url);
+  } finally {
+    await context.close();
+    await server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+function measureCpu(dist) {
+  return withBrowser(dist, async (page, context, url) => {
     await page.route('**/floor.html', (route) => route.fulfill({ contentType: 'text/html', body: floorPage }));
-    await page.goto(server.url + 'floor.html');
+    await page.goto(url + 'floor.html');
     await pause(1000);
     const floor = await cpuShare(() => pause(windowMs));
 
-    await page.goto(server.url);
+    await page.goto(url);
     await startUpToMenu(page);
     await pause(1000);
     const menu = await cpuShare(() => pause(windowMs));
@@ -114,21 +124,13 @@ async function measureCpu(dist) {
     const passes = (await frames(page) - framesBefore) * 1000 / (Date.now() - startMs);
     await waitForScreen(page, /Score:.*Bench[\s\S]*fps/, 'the game still going at the end');
     return { floor, menu, game, passes };
-  } finally {
-    await context.close();
-    await server.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 // The files the page fetched until the demonstration shows, gzipped as a server would send
 // them; and the time from the first key to the music playing at 10 Mbit/s.
-async function measureLoad(dist) {
-  const server = await serveFolder(dist);
-  const profile = mkdtempSync(join(tmpdir(), 'varnholt-bench-'));
-  const context = await launch(profile, { viewport });
-  try {
-    const page = context.pages()[0] || await context.newPage();
+function measureLoad(dist) {
+  return withBrowser(dist, async (page, context, url) => {
     const session = await context.newCDPSession(page);
     await session.send('Network.enable');
     await session.send('Network.emulateNetworkConditions', {
@@ -136,7 +138,7 @@ async function measureLoad(dist) {
     });
     const fetched = [];
     page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
-    await page.goto(server.url);
+    await page.goto(url);
     await waitForScreen(page, /Press a key to go on/, 'the demonstration');
     let gzipped = 0;
     for (const path of new Set(fetched)) {
@@ -149,11 +151,7 @@ async function measureLoad(dist) {
     await page.waitForFunction(() => varnholtPage.state.music === 'playing', null,
                                { timeout: 60000, polling: 10 });
     return { gzipped, firstFiles, musicMs: Date.now() - keyAt };
-  } finally {
-    await context.close();
-    await server.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 const percent = (share) => (share * 100).toFixed(1) + ' %';
