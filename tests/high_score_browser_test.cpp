@@ -305,6 +305,22 @@ TEST_F(HighScoreBrowserTest, ExportThatIsNotWrittenSaysSoNamingTheFile) {
   EXPECT_FALSE(fs::exists("c:up.txt"));
 }
 
+// A letter the code page lacks reaches the prompt as the substitute byte (every backend types
+// it so): the table is not written under the name without it.
+TEST_F(HighScoreBrowserTest, NameWithALetterOutsideTheCodePageIsRefusedNotShortened) {
+  SaveScores(ThreeGames());
+  const std::string message = "could not write ab" + Utf8("\x1a\x1a") + ".txt";
+  Export("3", "ab\x1a\x1a", [&] {
+    EXPECT_EQ(TextAt(0, 7, 24), message);
+    EXPECT_EQ(TextAt(9, 5, 3), "   ");  // no lines echoed
+  });
+  Tap(VK_ESCAPE);
+  Browse();
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(".")) files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"scores.bin"});
+}
+
 TEST_F(HighScoreBrowserTest, ExportThroughALinkReplacesWhatItLeadsTo) {
   SaveScores(ThreeGames());
   fs::create_directory("kept");
@@ -338,6 +354,8 @@ TEST(ExportNameTest, WindowsFileNames) {
       {"a>b.txt", false},      {"a\"b.txt", false},    {"a|b.txt", false},
       {"a?.txt", false},       {"*.txt", false},       {"tab\there.txt", false},
       {"\x1f.txt", false},    {"nul", false},         {"com1", false},
+      // The superscript two is code page 437's only superscript digit.
+      {"COM\xfd.txt", false}, {"lpt\xfd", false},      {"con\xfd.txt", true},
   };
   for (const Case& c : cases) EXPECT_EQ(IsWindowsFileName(c.name), c.allowed) << c.name;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,29 @@ TEST(WholeFileTest, NewFileIsSyncedBeforeTheRenameAndItsFolderAfterIt) {
   }
   EXPECT_EQ(ReadFileBytes("scores.bin"), "the new table");
   EXPECT_EQ(Entries("keep"), std::vector<std::string>{"scores.bin"});
+}
+#endif
+
+#ifdef _WIN32
+// A read-only file stays, although a rename could replace it; a file another program holds
+// open cannot be replaced, and the temporary file written for it goes. Each says why.
+TEST(WholeFileTest, ReadOnlyAndHeldFilesStayWithNoTemporaryLeft) {
+  ScopedWorkDir dir;
+  WriteFileBytes("frozen", "kept");
+  fs::permissions("frozen", fs::perms::owner_read);  // the read-only attribute
+  WriteFileBytes("held", "kept");
+  {
+    std::ifstream holder("held");  // opened without letting others delete or rename it
+    ASSERT_TRUE(holder.is_open());
+    for (const char* name : {"frozen", "held"}) {
+      std::string reason;
+      EXPECT_FALSE(ReplaceFile(name, "new", &reason)) << name;
+      EXPECT_EQ(reason, "Permission denied") << name;
+      EXPECT_EQ(ReadFileBytes(name), "kept") << name;
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"frozen", "held"}));
+  }
+  fs::permissions("frozen", fs::perms::owner_all);  // so that the directory can go
 }
 #endif
 

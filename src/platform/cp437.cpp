@@ -56,4 +56,10 @@ int UnicodeToCp437(char32_t ch) {
   return -1;
 }
 
+int TypedByteOf(char32_t ch) {
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return -1;
+  const int byte = UnicodeToCp437(ch);
+  return byte >= 0 ? byte : kSubstituteByte;
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "platform/virtual_keys.h"
 
@@ -78,7 +79,9 @@ class LineInputBuf : public std::streambuf {
           }
           continue;
         }
-        if (ch < 0x20 || ch == 0x7F) continue;  // Esc and other controls type nothing
+        // Esc and other controls type nothing; the substitute of a letter the code page
+        // lacks stays, so the line shows and keeps that something was typed there.
+        if ((ch < 0x20 && ch != kSubstituteByte) || ch == 0x7F) continue;
         line_ += static_cast<char>(ch);
         p.Console().WriteNarrow(std::string(1, static_cast<char>(ch)));
       }

@@ -103,6 +103,9 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reas
   std::error_code error;
   const fs::file_status status = fs::status(target, error);
   if (fs::exists(status) && !fs::is_regular_file(status)) return Fail(reason, "not a regular file");
+  // A read-only file stays as it is, as it does on POSIX: the rename would replace it.
+  if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+    return Fail(reason, std::strerror(EACCES));
 
   fs::path temp;
   int fd = -1;
@@ -136,8 +139,9 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reas
   if (ok) {
     fs::rename(temp, target, error);
     if (error) {
+      const std::string why = error.message();
       fs::remove(temp, error);
-      return Fail(reason, error.message());
+      return Fail(reason, why);
     }
     return true;
   }

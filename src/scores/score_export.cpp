@@ -63,13 +63,20 @@ bool IsWindowsFileName(const std::string& name) {
   base.erase(base.find_last_not_of(' ') + 1);
   for (char& c : base) c = Lower(c);
   if (base == "con" || base == "nul" || base == "aux" || base == "prn") return false;
+  // COM1 to COM9 and LPT1 to LPT9, also with a superscript digit (COM¹, COM², COM³).
+  const auto digit = [](char c) {
+    const char32_t ch = platform::Cp437ToUnicode(static_cast<unsigned char>(c));
+    return (ch >= U'1' && ch <= U'9') || ch == U'\u00B9' || ch == U'\u00B2' || ch == U'\u00B3';
+  };
   const bool numbered = base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) &&
-                        base[3] >= '1' && base[3] <= '9';
+                        digit(base[3]);
   return !numbered;
 }
 
 bool ExportScores(const std::string& fileName, const std::vector<ScoreRecord>& list, int count,
                   std::ostream& echo) {
+  // A letter the code page lacks was typed as the substitute: the file would get another name.
+  if (fileName.find(static_cast<char>(platform::kSubstituteByte)) != std::string::npos) return false;
   const fs::path path = UnicodePath(fileName);
   if (NamesGameFile(fileName, path)) return false;
 #ifdef _WIN32

@@ -137,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"keypad_arrows_without_numlock_are_arrows", "\x1bOA\x1b[D", {Press(VK_UP), Press(VK_LEFT)}},
         Case{"keypad_enter", "\x1bOM", {Press(VK_RETURN, '\n')}},
         Case{"utf8_letter_in_code_page", "\xc3\xa9", {Press(VK_OEM_OTHER, 0x82)}},
+        Case{"utf8_letter_outside_the_code_page_types_the_substitute", "\xe6\x97\xa5",
+             {Press(VK_OEM_OTHER, 0x1A)}},
         Case{"alt_letter_is_the_letter_typing_nothing", "\x1bq", {Press('Q')}},
         Case{"alt_digit", "\x1b" "8", {Press('8'), Press(VK_NUMPAD8)}},
         Case{"alt_enter_ends_no_line", "\x1b\r", {Press(VK_RETURN)}},

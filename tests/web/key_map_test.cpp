@@ -52,8 +52,8 @@ TEST(TypedByteTest, TypesPrintableCharactersAndTheConsolesControlKeys) {
       {"Backspace", {}, 0x08},
       {"Tab", {}, '\t'},
       {"\xC3\xA9", {}, 0x82},        // é is in the code page
-      {"\xE2\x82\xAC", {}, -1},      // € is not
-      {"\xF0\x9F\x98\x80", {}, -1},  // nor an emoji
+      {"\xE2\x82\xAC", {}, 0x1A},    // € is not: it types the substitute
+      {"\xF0\x9F\x98\x80", {}, 0x1A},  // and so does an emoji
       {"ArrowUp", {}, -1},           // the numpad with NumLock off names its key
       {"Shift", {}, -1},
       {"F1", {}, -1},

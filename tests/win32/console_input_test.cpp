@@ -99,31 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
              {VK_OEM_OTHER},
              {},
              1},
-        Case{"CharacterOutsideTheCodePageTypesNothing",
-             {Down(VK_OEM_OTHER, u'\u20ac')},
-             "",
+        Case{"CharacterOutsideTheCodePageTypesTheSubstitute",
+             {Down(VK_OEM_OTHER, u'\u65e5')},
+             "\x1a",
              {VK_OEM_OTHER},
              {},
              1},
         Case{"KeypadDigitWithNumLockOn", {Down(VK_NUMPAD8, u'8')}, "8", {VK_NUMPAD8}, {VK_UP}, 1},
-        Case{"KeypadWithNumLockOffIsTheKeypadKey",
-             AfterArrow({Down(VK_UP)}),
-             "",
-             {VK_NUMPAD8},
-             {VK_UP},
-             2},
-        Case{"KeypadHomeWithNumLockOffIsKeypad7",
-             AfterArrow({Down(kVkHome)}),
-             "",
-             {VK_NUMPAD7},
-             {kVkHome},
-             2},
-        Case{"KeypadKeyWithNumLockOffReleases",
-             AfterArrow({Down(VK_LEFT), Up(VK_LEFT)}),
-             "",
-             {},
-             {VK_NUMPAD4, VK_LEFT},
-             2},
         Case{"EnhancedArrowStaysAnArrow",
              AfterArrow({Down(VK_UP, 0, 1, true)}),
              "",
@@ -132,6 +114,33 @@ INSTANTIATE_TEST_SUITE_P(
              2},
         Case{"ArrowOfAConsoleWithoutEnhancedFlags", {Down(VK_UP)}, "", {VK_UP}, {VK_NUMPAD8}, 1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// With NumLock off the keypad sends the codes of the separate block without the enhanced flag;
+// each stands for one keypad digit, and only that one is down.
+TEST(ConsoleInput, EveryKeypadKeyWithNumLockOffIsItsDigit) {
+  struct Row {
+    int vk;
+    int digit;
+  };
+  const Row rows[] = {
+      {0x2D, 0} /* Insert */,   {0x23, 1} /* End */,  {VK_DOWN, 2},
+      {0x22, 3} /* Page Down */, {VK_LEFT, 4},         {0x0C, 5} /* Clear */,
+      {VK_RIGHT, 6},             {kVkHome, 7},         {VK_UP, 8},
+      {0x21, 9} /* Page Up */,
+  };
+  for (const Row& row : rows) {
+    platform::ConsoleInput input;
+    platform::Keyboard keys;
+    for (const ConsoleInputEvent& e : AfterArrow({Down(row.vk)})) input.Apply(e, keys);
+    for (int digit = 0; digit <= 9; ++digit) {
+      EXPECT_EQ(keys.IsDown(VK_NUMPAD0 + digit), digit == row.digit)
+          << "vk 0x" << std::hex << row.vk << ", keypad " << std::dec << digit;
+    }
+    EXPECT_FALSE(keys.IsDown(row.vk)) << "vk 0x" << std::hex << row.vk;
+    input.Apply(Up(row.vk), keys);
+    EXPECT_FALSE(keys.IsDown(VK_NUMPAD0 + row.digit)) << "released, vk 0x" << std::hex << row.vk;
+  }
+}
 
 TEST(ConsoleInput, OtherRecordsChangeNothing) {
   platform::ConsoleInput input;

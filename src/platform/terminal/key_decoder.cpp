@@ -46,11 +46,9 @@ class CsiParams {
   std::vector<std::vector<int>> fields_;
 };
 
-// The code-page-437 byte a typed character gives, or -1 for a control or unmappable one.
-int CharFor(char32_t cp) {
-  if (cp < 0x20 || cp == 0x7F) return -1;
-  return UnicodeToCp437(cp);
-}
+// The code-page-437 byte a typed character gives, the substitute for one the code page
+// lacks, or -1 for a control.
+int CharFor(char32_t cp) { return TypedByteOf(cp); }
 
 // The virtual key of a kitty key code, 0 for keys the game has no code for.
 int VkForKittyCode(int code) {

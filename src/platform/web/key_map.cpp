@@ -93,9 +93,7 @@ int TypedByte(std::string_view key, BrowserModifiers modifiers) {
   if (key == "Escape") return 0x1B;
   if (key == "Backspace") return VK_BACK;
   if (key == "Tab") return '\t';
-  const char32_t ch = SingleCharacter(key);
-  if (ch < 0x20 || ch == 0x7F) return -1;
-  return UnicodeToCp437(ch);
+  return TypedByteOf(SingleCharacter(key));
 }
 
 void BrowserKeys::KeyDown(std::string_view code, std::string_view key,

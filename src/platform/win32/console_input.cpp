@@ -56,8 +56,7 @@ int TypedByte(int vk, char16_t ch) {
       break;
   }
   if (ch == u'\t') return '\t';
-  if (ch < 0x20 || ch == 0x7F) return -1;  // Ctrl combinations type nothing here
-  return UnicodeToCp437(ch);
+  return TypedByteOf(ch);  // Ctrl combinations type nothing here
 }
 
 }  // namespace

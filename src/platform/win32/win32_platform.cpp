@@ -66,7 +66,8 @@ Win32Platform::Win32Platform(Win32Console& console)
   QueryPerformanceFrequency(&frequency);
   ticksPerSecond_ = frequency.QuadPart;
   sound_ = MakeWin32Sound();
-  SetInputModeName("console input events");
+  // Keypad keys with NumLock off are told from the arrows by the enhanced-key flag.
+  SetInputModeName("console input events", "fire with NumLock on or off");
 }
 
 Win32Platform::~Win32Platform() { SetInputModeName(nullptr); }
