@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the game for 64-bit Windows with mingw-w64 and packs
-# dist/varnholt-windows-x64.zip: varnholt.exe (statically linked, no DLLs), the music in
-# Sound/ and a README. The build directory is VARNHOLT_WINDOWS_BUILD_DIR (build-mingw).
+# dist/varnholt-windows-x64.zip: varnholt.exe (statically linked, no DLLs; icon, version
+# information and manifest inside), the music in Sound/, the README, the game's licence and
+# the notices of the runtime libraries linked into the exe. The build directory is
+# VARNHOLT_WINDOWS_BUILD_DIR (build-mingw).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/ensure-packages.sh windows
@@ -15,52 +17,50 @@ rm -rf "$build/package"
 mkdir -p "$stage/Sound" dist
 x86_64-w64-mingw32-strip -o "$stage/varnholt.exe" "$build/varnholt.exe"
 cp "$build/Sound/VozaderavMain.wav" "$stage/Sound/"
+
 # Windows' own editors want CR LF.
-sed 's/$/\r/' >"$stage/README.txt" <<'EOF'
-Varnholt for Windows
-====================
+crlf() { sed 's/\r$//; s/$/\r/'; }
+crlf <"$build/windows-readme.txt" >"$stage/README.txt"
+crlf <LICENSE >"$stage/LICENSE.txt"
 
-A real-time space shooter drawn with coloured characters in an 80 x 40 console.
+# The runtime libraries the toolchain links statically into every program: GCC's (the C++
+# library, libgcc and its unwinder) and MinGW-w64's (the C runtime, winpthreads). Each
+# package's Debian copyright file holds the notices and licence texts they ask to carry
+# (GCC's packages share one).
+runtime_libraries=(libstdc++.a libgcc.a libgcc_eh.a libmingw32.a libmingwex.a libmoldname.a
+  libmsvcrt.a libpthread.a libwinpthread.a)
+declare -A libraries_of packages_of
+for library in "${runtime_libraries[@]}"; do
+  file=$(readlink -f "$(x86_64-w64-mingw32-g++-posix -print-file-name="$library")")
+  package=$(dpkg-query -S "$file" | cut -d: -f1)
+  copyright=$(readlink -f "/usr/share/doc/$package/copyright")
+  libraries_of[$copyright]+=" $library"
+  [[ " ${packages_of[$copyright]:-} " == *" $package "* ]] ||
+    packages_of[$copyright]+=" $package $(dpkg-query -W -f='${Version}' "$package")"
+done
+{
+  cat <<'EOF_NOTICE'
+Third-party notices for varnholt.exe
+====================================
 
-Playing
--------
-Unzip the folder anywhere you can write to, open it and double-click varnholt.exe, or run
-it from a console (cmd, PowerShell, Windows Terminal) in this folder:
+varnholt.exe is the game's own code (LICENSE.txt) linked statically with the runtime
+libraries of the compiler that built it, GCC with MinGW-w64:
 
-    cd path\to\varnholt
-    varnholt.exe
+- GCC's C++ standard library (libstdc++) and support library (libgcc): GNU GPL version 3
+  with the GCC Runtime Library Exception, which lets programs built with GCC carry these
+  libraries under terms of their own choosing.
+- The MinGW-w64 runtime (the C runtime start-up and support code) and winpthreads (the
+  threads library): the Zope Public License 2.1, MIT-style licences and public-domain code.
 
-The game reads and writes its files in the working directory: Settings.txt, ships1.txt,
-scores.bin and the score tables you export. The music is Sound\VozaderavMain.wav; without
-it, or without a sound device, the game plays in silence. A console window smaller than
-80 x 40 works too, with a smaller playing field.
+The sections below are the copyright and licence statements of those libraries as the
+packages they were built from carry them, each whole.
+EOF_NOTICE
+  for copyright in $(printf '%s\n' "${!libraries_of[@]}" | sort); do
+    printf '\n\n==== %s: %s ====\n\n' "${packages_of[$copyright]# }" "${libraries_of[$copyright]# }"
+    cat "$copyright"
+  done
+} | crlf >"$stage/THIRD-PARTY-NOTICES.txt"
 
-Keys: Up/Down and Enter in the menu, Esc quits. Flying: arrows or W/A/S/D, Space or
-keypad 8 fires, keypad 4, 5, 7, 9, 2 fire side shots, T jumps, Esc ends the game. The
-options screen has a help page (I).
-
-Building it yourself
---------------------
-From the source tree, with CMake 3.20 or later and a C++20 compiler. This zip was built
-with MinGW-w64 (GCC); the MSVC steps below are the usual CMake ones and have not been tried.
-
-With Visual Studio (MSVC), in a Developer Command Prompt:
-
-    cmake -S . -B build -A x64 -DVARNHOLT_TESTS=OFF -DVARNHOLT_BENCHMARKS=OFF
-    cmake --build build --config Release
-
-With MinGW-w64 (for example MSYS2's UCRT64 shell, packages mingw-w64-ucrt-x86_64-gcc,
--cmake and -ninja):
-
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHOLT_BENCHMARKS=OFF -DVARNHOLT_TESTS=OFF
-    cmake --build build
-
-The build writes varnholt.exe and Sound\VozaderavMain.wav into the build directory. To build
-the tests as well, install GoogleTest (MSYS2: mingw-w64-ucrt-x86_64-gtest; vcpkg: gtest),
-leave out -DVARNHOLT_TESTS=OFF and run ctest in the build directory.
-
-From Linux, scripts/windows-package.sh cross-builds this zip with Debian's mingw-w64.
-EOF
 zip=$PWD/dist/varnholt-windows-x64.zip
 rm -f "$zip"
 (cd "$build/package" && cmake -E tar cf "$zip" --format=zip varnholt)

@@ -28,6 +28,15 @@ unpacked=$PWD/$build/unpacked
 rm -rf "$unpacked" && mkdir -p "$unpacked"
 zip=$PWD/dist/varnholt-windows-x64.zip
 (cd "$unpacked" && cmake -E tar xf "$zip")
+# What a player unpacks: these files and no others, and an exe that Explorer shows with its
+# icon (group icon, type 14), version information (16) and manifest (24).
+expected="LICENSE.txt README.txt Sound/VozaderavMain.wav THIRD-PARTY-NOTICES.txt varnholt.exe"
+held=$(cd "$unpacked/varnholt" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs)
+[ "$held" = "$expected" ] || { echo "the zip holds: $held; expected: $expected" >&2; exit 1; }
+for type in 14 16 24; do
+  wrestool -l --type="$type" "$unpacked/varnholt/varnholt.exe" | grep -q . ||
+    { echo "varnholt.exe has no resource of type $type" >&2; exit 1; }
+done
 VARNHOLT_EXE=$unpacked/varnholt/varnholt.exe \
   VARNHOLT_MUSIC_WAV=$unpacked/varnholt/Sound/VozaderavMain.wav \
   VARNHOLT_WINE=$(command -v wine) "$build/host/wine_console_test"
