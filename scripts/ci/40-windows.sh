@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CI: the Windows build. Cross-builds with mingw-w64, runs every test of that build under
-# wine (the unit and scenario tests, and varnholt.exe in a pseudo-terminal), packs
-# dist/varnholt-windows-x64.zip and plays the packed program once more. Prints how long
-# it took.
+# wine (the unit and scenario tests; in a pseudo-terminal varnholt.exe, the console read
+# back and the console modes around a run), packs dist/varnholt-windows-x64.zip, checks what
+# it holds and plays the packed program once more. Prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 start=$SECONDS
@@ -39,5 +39,7 @@ for type in 14 16 24; do
 done
 VARNHOLT_EXE=$unpacked/varnholt/varnholt.exe \
   VARNHOLT_MUSIC_WAV=$unpacked/varnholt/Sound/VozaderavMain.wav \
+  VARNHOLT_READBACK_TEST=$build/tests/win32/console_readback_test.exe \
+  VARNHOLT_MODE_LAUNCHER=$build/tests/win32/console_mode_launcher.exe \
   VARNHOLT_WINE=$(command -v wine) "$build/host/wine_console_test"
 echo "Windows cross build and tests under wine: $((SECONDS - start)) s"

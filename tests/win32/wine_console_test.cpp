@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vterm_program.h"
 
@@ -42,16 +43,19 @@ std::string ReadBytes(const fs::path& path) {
   return bytes.str();
 }
 
-// wine running the program on the slave side of a pty; the test is the terminal.
+// wine running a program on the slave side of a pty; the test is the terminal. The program
+// is the game unless `command` names another (a Windows program and its arguments).
 class WineRun : public VtermProgram {
  public:
-  explicit WineRun(int columns = 80, int rows = 40)
+  explicit WineRun(int columns = 80, int rows = 40, std::vector<std::string> command = {})
       : VtermProgram({columns, rows}, "varnholt-wine", kDeadlineMs, kSettleMs) {
     fs::create_directories(Dir() / "Sound");
     fs::copy_file(Env("VARNHOLT_MUSIC_WAV"), Dir() / "Sound" / "VozaderavMain.wav");
     const std::string wine = Env("VARNHOLT_WINE");
+    if (command.empty()) command = {Env("VARNHOLT_EXE")};
+    command.insert(command.begin(), wine);
     Start({.file = wine,
-           .argv = {wine, Env("VARNHOLT_EXE")},
+           .argv = command,
            .environment = {{"TERM", "xterm-256color"}, {"WINEDEBUG", "-all"}}});
   }
 
@@ -122,6 +126,29 @@ TEST(WineConsoleTest, SmallTerminalShowsTheWholeSmallerWindow) {
   const int status = run.WaitExit("\x1b");
   ASSERT_NE(status, -1) << run.Screen().Text();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The console read back cell by cell after the presenter wrote a screen in every colour pair:
+// a Windows test program, which needs the console that wine gives only in a terminal.
+TEST(WineConsoleTest, ConsoleReadBackHoldsEveryCellOfTheModel) {
+  WineRun run(80, 40, {Env("VARNHOLT_READBACK_TEST")});
+  const int status = run.WaitExit();
+  ASSERT_NE(status, -1) << "still running:\n" << run.Screen().Text();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run.Screen().Text();
+}
+
+// The player's input mode and the output mode of the buffer they see are the same before and
+// after a run: a launcher in the same console looks before the game starts and after it ends.
+TEST(WineConsoleTest, ThePlayersConsoleModesComeBack) {
+  WineRun run(80, 40, {Env("VARNHOLT_MODE_LAUNCHER"), Env("VARNHOLT_EXE")});
+  ASSERT_TRUE(run.WaitForText("Press a key")) << run.Screen().Text();
+  ASSERT_TRUE(run.SendUntil("x", kMenuHint)) << run.Screen().Text();
+  ASSERT_TRUE(run.WaitForText("EXIT")) << run.Screen().Text();
+  const int status = run.WaitExit("\x1b");
+  ASSERT_NE(status, -1) << "still running:\n" << run.Screen().Text();
+  EXPECT_TRUE(run.Shows(", exit 0")) << run.Screen().Text();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "a mode did not come back:\n" << run.Screen().Text();
 }
 
 struct Outcome {
