@@ -39,7 +39,7 @@ for type in 14 16 24; do
 done
 VARNHOLT_EXE=$unpacked/varnholt/varnholt.exe \
   VARNHOLT_MUSIC_WAV=$unpacked/varnholt/Sound/VozaderavMain.wav \
-  VARNHOLT_READBACK_TEST=$build/tests/win32/console_readback_test.exe \
-  VARNHOLT_MODE_LAUNCHER=$build/tests/win32/console_mode_launcher.exe \
+  VARNHOLT_READBACK_TEST=$PWD/$build/tests/win32/console_readback_test.exe \
+  VARNHOLT_MODE_LAUNCHER=$PWD/$build/tests/win32/console_mode_launcher.exe \
   VARNHOLT_WINE=$(command -v wine) "$build/host/wine_console_test"
 echo "Windows cross build and tests under wine: $((SECONDS - start)) s"
