@@ -21,7 +21,7 @@ target_compile_definitions(varnholt_terminal PRIVATE VARNHOLT_VERSION="${PROJECT
 # The background music plays through SDL2's own audio: one looping WAV needs no mixer.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-target_link_libraries(varnholt_terminal PRIVATE PkgConfig::SDL2)
+target_link_libraries(varnholt_terminal PRIVATE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
 
 # The presenter benchmark draws the same frames with ncurses for comparison. Its target is
 # made later, in bench/, so the link is added once the whole project is read.

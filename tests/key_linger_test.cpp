@@ -126,17 +126,18 @@ TEST(KeyLingerTest, TapsArePressesHoweverCloseAndTheLearntDelayShortensTheWait) 
   }
 }
 
-TEST(KeyLingerTest, AnotherKeyEndsTheWaitForTheFirstRepeat) {
-  // Terminals repeat only the last key pressed: once another key is pressed, an earlier one
-  // still in its tap linger is up when the linger ends (A at 150), one past it at once (B).
+TEST(KeyLingerTest, ANewPressOfAnotherKeyLetsGoOfTheKeysBefore) {
+  // The new key reads as let go and pressed again, so a latch held by the others opens for
+  // it; keys pressed at the same instant (a keypad digit and its key) stay.
   KeyLinger linger;
   std::vector<KeyLinger::Change> changes;
   linger.Press('A', 0, changes);
+  linger.Press('N', 0, changes);
   linger.Press('B', 100, changes);
   linger.Press('C', 300, changes);
   const std::vector<KeyLinger::Change> expected = {
-      {'A', Kind::Press},   {'B', Kind::Press},   {'A', Kind::Release},
-      {'B', Kind::TapOver}, {'B', Kind::Release}, {'C', Kind::Press}};
+      {'A', Kind::Press},   {'N', Kind::Press},   {'A', Kind::Release}, {'N', Kind::Release},
+      {'B', Kind::Again},   {'B', Kind::TapOver}, {'B', Kind::Release}, {'C', Kind::Again}};
   EXPECT_EQ(changes, expected);
   EXPECT_EQ(linger.Expire(300), (std::vector<KeyLinger::Change>{}));
   EXPECT_EQ(linger.Expire(450), (std::vector<KeyLinger::Change>{{'C', Kind::TapOver}}));

@@ -74,16 +74,15 @@ void KeyLinger::Press(int vk, std::int64_t nowMs, std::vector<Change>& changes) 
     }
   }
   if (kind != Kind::Repeat) {
-    // Only the key pressed last auto-repeats: the others' first repeats will not come.
+    // A new press of another key: the keys pressed before it are taken as let go (a person
+    // lets go of one menu key before pressing the next, and a terminal auto-repeats only
+    // the key pressed last anyway), so that a screen's latch, held by them, opens for it.
     for (std::size_t other = 0; other < keys_.size(); ++other) {
       Key& k = keys_[other];
-      if (static_cast<int>(other) == vk || k.last == nowMs || k.phase != Phase::Tapped) continue;
-      if (k.down) {
-        k.heldUntil = k.downUntil;
-      } else {
-        k.phase = Phase::Up;
-        changes.push_back({static_cast<int>(other), Kind::Release});
-      }
+      if (static_cast<int>(other) == vk || k.phase == Phase::Up || k.last == nowMs) continue;
+      k = Key{};
+      changes.push_back({static_cast<int>(other), Kind::Release});
+      kind = Kind::Again;
     }
   }
   changes.push_back({vk, kind});

@@ -19,8 +19,8 @@ namespace platform {
 //
 // A press that comes while the key is held and may be its first repeat is confirmed by the
 // next repeat; when none follows, it was a second tap, and becomes a new press then.
-// Terminals auto-repeat only the last key pressed: a new press of another key ends the
-// wait for an earlier key's first repeat.
+// A new press of another key lets go of the keys pressed before it: a person lets go of one
+// menu key before pressing the next, and terminals auto-repeat only the last key pressed.
 class KeyLinger {
  public:
   static constexpr std::int64_t kFirstLingerMs = 150;

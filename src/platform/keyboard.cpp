@@ -30,7 +30,7 @@ void Keyboard::PushChar(unsigned char ch) {
 void Keyboard::Release(int vk) {
   if (!Valid(vk)) return;
   KeyState& key = keys_[vk];
-  if (key.down || key.held) key.letGo = true;
+  key.letGo = true;
   key.down = false;
   key.held = false;
   ++eventCount_;

@@ -144,21 +144,25 @@ void WaitForHeldKeysUp() {
   Platform& p = Current();
   p.TakeInput();
   Keyboard& keys = p.Keys();
-  // Forgets what keys did and typed, but for a press of Esc when `keepEscape`.
-  const auto forgetTyped = [&keys](bool keepEscape) {
-    for (int vk = 0; vk < kKeyCount; ++vk) {
-      if (keepEscape && vk == VK_ESCAPE) continue;
-      keys.Query(vk);
-      keys.PollHeld(vk);
-    }
-    keys.FlushChars();
-    if (keepEscape) keys.PushChar(VK_ESCAPE);
-  };
   std::vector<int> held;
   for (int vk = 0; vk < kKeyCount; ++vk) {
     if (keys.IsHeld(vk)) held.push_back(vk);
   }
+  // What `vks` did so far answers nothing that follows.
+  const auto forget = [&keys](const std::vector<int>& vks) {
+    for (const int vk : vks) {
+      keys.Query(vk);
+      keys.PollHeld(vk);
+    }
+  };
+  std::vector<int> all(kKeyCount);
+  for (int vk = 0; vk < kKeyCount; ++vk) all[static_cast<std::size_t>(vk)] = vk;
+  forget(all);
+  keys.FlushChars();
+  const std::vector<int> heldAtStart = held;
   const std::uint64_t escapes = keys.PressesOf(VK_ESCAPE);
+  const std::uint64_t presses = keys.PressCount();
+  bool pressedSince = false;  // a new key was pressed: what it types is kept
   std::uint64_t events = keys.EventCount();
   std::int64_t changedAt = p.Milliseconds();
   while (!held.empty()) {
@@ -166,9 +170,14 @@ void WaitForHeldKeysUp() {
     std::erase_if(held, [&keys](int vk) { return !keys.IsHeld(vk); });
     if (keys.PressesOf(VK_ESCAPE) != escapes) {
       // The Escape pressed is what the next screen reads: nothing else typed meanwhile.
-      forgetTyped(true);
+      forget(heldAtStart);
+      keys.FlushChars();
+      keys.PushChar(VK_ESCAPE);
       return;
     }
+    pressedSince = pressedSince || keys.PressCount() != presses;
+    // Until a new press, whatever was typed came from the held keys' auto-repeats.
+    if (!pressedSince) keys.FlushChars();
     if (keys.EventCount() != events) {
       events = keys.EventCount();
       changedAt = p.Milliseconds();
@@ -177,7 +186,7 @@ void WaitForHeldKeysUp() {
       break;
     }
   }
-  forgetTyped(false);
+  forget(heldAtStart);
 }
 
 bool KbHit() {

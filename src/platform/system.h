@@ -16,11 +16,12 @@ short GetAsyncKeyState(int vk);
 // let go since the previous latch poll of it.
 bool KeyHeld(int vk);
 // For a screen that waits for a key or reads a typed line: waits until every key held now
-// is let go (an auto-repeat is never taken for a new press), then empties the keyboard
-// buffer, so that neither a key still held from the screen before nor its auto-repeats
-// answer. Keys pressed later do not prolong the wait. It ends early after about two seconds
-// in which no key changed (a key whose release never came counts as let go then), and at a
-// new press of Esc, which stays for the screen that follows.
+// is let go (an auto-repeat is never taken for a new press), emptying the keyboard buffer
+// of what they type meanwhile, so that neither a key still held from the screen before nor
+// its auto-repeats answer. Keys pressed later neither prolong the wait nor lose what they
+// type. It ends early after about two seconds in which no key changed (a key whose release
+// never came counts as let go then), and at a new press of Esc, which stays for the screen
+// that follows.
 void WaitForHeldKeysUp();
 // Keyboard-buffer drain of FlushInput: is a typed byte waiting, and read one (-1 if none).
 bool KbHit();

@@ -336,6 +336,101 @@ TEST(SmallTerminalTest, NoticeGivesWayToGrowingOrAKey) {
   }
 }
 
+// The row `y` of what the terminal shows.
+std::string Row(const VtermScreen& screen, int y) {
+  const std::string text = screen.Text();
+  std::size_t at = 0;
+  for (int i = 0; i < y && at != std::string::npos; ++i) {
+    at = text.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
+}
+
+// Whether the menu shows `entry` highlighted: a ship panel shows its name only then, the
+// OPTIONS and EXIT panels turn white.
+bool ShowsHighlighted(const VtermScreen& screen, const std::string& entry, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    const std::string row = Row(screen, y);
+    const std::size_t at = row.find(entry);
+    if (at == std::string::npos) continue;
+    if (entry != "OPTIONS" && entry != "EXIT") return true;
+    // The panel's left side, a box-drawing character, is the one cell of the row before the
+    // text that is not blank: count cells, not bytes.
+    int column = 0;
+    for (std::size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+    return screen.Foreground(column, y) == 15;
+  }
+  return false;
+}
+
+// In the window sizes people have, the game keeps its 80 x 40 field and shows what matters:
+// each menu entry as it is chosen, the call sign prompt, the ship with the status bar on the
+// last row, and the game over with its prompt.
+TEST(SmallTerminalTest, EverySizeFrom80x24PlaysAGameToItsGameOver) {
+  for (const platform::Coord size : {platform::Coord{80, 24}, {80, 30}, {100, 30}}) {
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    PtyRun run(size, false);
+    ASSERT_TRUE(run.WaitForText("Varnholt wants")) << run.Screen().Text();
+    run.Send("k");
+    ASSERT_TRUE(run.WaitForText(kPrompt)) << run.Screen().Text();
+    run.Send("x");
+    ASSERT_TRUE(run.WaitForText("Use your UP/DOWN keys, hit enter")) << run.Screen().Text();
+    EXPECT_NE(Row(run.Screen(), size.y - 1).find("Use your UP/DOWN keys"), std::string::npos);
+    for (const char* entry : {"Falcon", "Nemo", "OPTIONS", "EXIT"}) {
+      run.Send("\x1b[B");
+      ASSERT_TRUE(run.WaitUntil([&] { return ShowsHighlighted(run.Screen(), entry, size.y); }))
+          << entry << "\n" << run.Screen().Text();
+    }
+    for (const char* entry : {"OPTIONS", "Nemo", "Falcon", "Valkyrie"}) {
+      run.Send("\x1b[A");
+      ASSERT_TRUE(run.WaitUntil([&] { return ShowsHighlighted(run.Screen(), entry, size.y); }))
+          << entry << "\n" << run.Screen().Text();
+    }
+    run.Send("\r");
+    ASSERT_TRUE(run.WaitForText("Call Sign")) << run.Screen().Text();
+    ASSERT_TRUE(run.WaitForText("______________")) << run.Screen().Text();
+    run.Send("Ace\r");
+    ASSERT_TRUE(run.WaitUntil([&] { return Row(run.Screen(), size.y - 1).find("Score:") != std::string::npos; }))
+        << run.Screen().Text();
+    EXPECT_TRUE(run.Shows("<[|]>")) << run.Screen().Text();
+    EXPECT_NE(Row(run.Screen(), size.y - 2).find("\u2550\u2550\u2550"), std::string::npos)
+        << "the status bar's rule above its last row";
+    run.Send("\x1b");
+    ASSERT_TRUE(run.WaitForText("GAME OVER")) << run.Screen().Text();
+    ASSERT_TRUE(run.WaitForText("Press a key")) << run.Screen().Text();
+    EXPECT_TRUE(run.Shows("Ace")) << "this game's row";
+    run.Send("x");
+    ASSERT_TRUE(run.WaitForText("Use your UP/DOWN keys, hit enter")) << run.Screen().Text();
+    ASSERT_NE(run.WaitExit("\x1b"), -1) << run.Screen().Text();
+    run.ExpectTerminalRestored();
+  }
+}
+
+// Without a sound card ALSA prints its complaints on standard error, which the game shows
+// once the terminal is restored; they are silenced unless VARNHOLT_ALSA_MESSAGES asks for
+// them.
+TEST(TerminalSoundTest, AlsaMessagesOnlyWhenAskedFor) {
+  std::string transcripts[2];
+  for (const bool asked : {true, false}) {
+    PtyRun run({80, 40}, false,
+               {.file = VARNHOLT_BINARY,
+                .argv = {"varnholt"},
+                .environment = {{"TERM", "xterm-256color"},
+                                {"VARNHOLT_ALSA_MESSAGES", asked ? std::optional<std::string>("1")
+                                                                 : std::nullopt}}});
+    ASSERT_TRUE(run.WaitForText(kPrompt)) << run.Screen().Text();
+    run.Send("x");
+    ASSERT_TRUE(run.WaitForText("Use your UP/DOWN keys, hit enter")) << run.Screen().Text();
+    ASSERT_NE(run.WaitExit("\x1b"), -1);
+    transcripts[asked ? 0 : 1] = run.Transcript();
+  }
+  if (transcripts[0].find("ALSA lib") == std::string::npos) {
+    GTEST_SKIP() << "ALSA has nothing to complain about on this machine";
+  }
+  EXPECT_EQ(transcripts[1].find("ALSA lib"), std::string::npos);
+}
+
 struct Outcome {
   int status = -1;
   std::string out;

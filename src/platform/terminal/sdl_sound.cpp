@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/terminal/alsa_messages.h"
+
 namespace platform {
 
 namespace {
@@ -148,6 +150,7 @@ class SdlSound : public Sound {
     if (device_ != Device::Untried) return device_ == Device::Open;
     device_ = Device::Failed;
     SDL_LogSetOutputFunction(DiscardLog, nullptr);
+    SilenceAlsaMessages();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Varnholt");
     const TerminalSignalsBlocked blocked;
