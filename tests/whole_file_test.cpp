@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 // Named pipes, sparse files, permissions, links and the file-size limit: POSIX only.
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -284,4 +288,37 @@ TEST(WholeFileTest, LockIsExclusiveUntilReleased) {
   EXPECT_TRUE(other.Lock("Settings.txt", 0)) << "a lock covers one file only";
   first.Release();
   EXPECT_TRUE(second.Lock("scores.bin", 0));
+}
+
+// A start removes what a killed copy's save left, and nothing else: not a live copy's save in
+// progress, not files that only look alike.
+TEST(WholeFileTest, StartRemovesOnlyAbandonedSaves) {
+  ScopedWorkDir dir;
+  const std::vector<std::string> others = {"scores.bin", "scores.bin.lock", "scores.bin.backup",
+                                           "scores.bin.varnholt-", "notes.varnholt-abc"};
+  for (const std::string& name : others) WriteFileBytes(name, "x");
+#ifdef _WIN32
+  // The process id in the name says whose it is: this process is alive, the other is none.
+  const std::string live = "scores.bin.varnholt-" + std::to_string(_getpid()) + "-0";
+  const std::string abandoned = "ships1.txt.varnholt-4294967292-3";
+  WriteFileBytes(live, "new");
+#else
+  // A live copy keeps its save's file locked.
+  const std::string live = "scores.bin.varnholt-Ab12Cd";
+  const std::string abandoned = "ships1.txt.varnholt-xY9zQ0";
+  WriteFileBytes(live, "new");
+  const int held = open(live.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+#endif
+  WriteFileBytes(abandoned, "old");
+  platform::RemoveAbandonedSaves(".");
+  std::vector<std::string> expected = others;
+  expected.push_back(live);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
+#ifndef _WIN32
+  close(held);
+  platform::RemoveAbandonedSaves(".");
+  EXPECT_FALSE(fs::exists(live)) << "a save whose copy is gone is removed";
+#endif
 }

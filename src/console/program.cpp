@@ -9,6 +9,7 @@
 #include "console/linked_list.h"
 #include "platform/platform.h"
 #include "platform/system.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ struct PlatformInstallation {
 
 int RunProgram(platform::Platform& p) {
   PlatformInstallation installation(p);
+  // What a copy killed in the middle of a save left behind.
+  platform::RemoveAbandonedSaves(".");
   platform::ResetConsoleStreams();
   CaptureConsole();
   g_frame = 0;

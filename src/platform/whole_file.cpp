@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -74,6 +75,20 @@ fs::path LockFileName(const fs::path& path) {
 
 constexpr const char* kLockBusy = "another copy of the game kept it locked";
 
+// What a save's new file is named after the name of the file it replaces.
+constexpr std::string_view kSaveMark = ".varnholt-";
+
+// The ending after kSaveMark of `name` when `name` is a save's new file, or empty.
+std::string_view SaveEnding(std::string_view name) {
+  const std::size_t mark = name.rfind(kSaveMark);
+  if (mark == std::string_view::npos || mark == 0) return {};
+  return name.substr(mark + kSaveMark.size());
+}
+
+bool AllOf(std::string_view text, bool (*test)(char)) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), test);
+}
+
 }  // namespace
 
 #ifdef _WIN32
@@ -107,11 +122,13 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reas
   if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
     return Fail(reason, std::strerror(EACCES));
 
+  // The process id in the name tells a later start whether the copy that saves is alive.
   fs::path temp;
   int fd = -1;
+  const std::wstring owner = std::to_wstring(GetCurrentProcessId()) + L"-";
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     temp = target;
-    temp += L".tmp" + std::to_wstring(attempt);
+    temp += fs::path(kSaveMark).wstring() + owner + std::to_wstring(attempt);
     fd = _wopen(temp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -147,6 +164,31 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reas
   }
   fs::remove(temp, error);
   return Fail(reason, std::strerror(cause));
+}
+
+void RemoveAbandonedSaves(const fs::path& directory) {
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    // <file>.varnholt-<process id>-<attempt>
+    const std::string_view ending = SaveEnding(name);
+    const std::size_t dash = ending.find('-');
+    if (dash == std::string_view::npos) continue;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::string_view pid = ending.substr(0, dash);
+    if (!AllOf(pid, digit) || !AllOf(ending.substr(dash + 1), digit) || pid.size() > 10) continue;
+    const DWORD id = static_cast<DWORD>(std::stoul(std::string(pid)));
+    if (id == GetCurrentProcessId()) continue;
+    if (const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id); process != nullptr) {
+      const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+      CloseHandle(process);
+      if (alive) continue;
+    } else if (GetLastError() != ERROR_INVALID_PARAMETER) {
+      continue;  // a process that exists but may not be looked at (another user's) is alive
+    }
+    std::error_code ignored;
+    if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+  }
 }
 
 bool FileLock::Lock(const fs::path& path, int waitMs, std::string* reason) {
@@ -201,6 +243,40 @@ bool WriteAll(int fd, std::string_view bytes) {
     done += static_cast<std::size_t>(written);
   }
   return true;
+}
+
+// The new file of the save in progress, for RemovePendingSave; set only while it exists.
+char g_pendingSave[4096];
+volatile std::sig_atomic_t g_pendingSaveSet = 0;
+
+void SetPendingSave(const std::string& name) {
+  g_pendingSaveSet = 0;
+  if (name.size() >= sizeof g_pendingSave) return;
+  std::memcpy(g_pendingSave, name.c_str(), name.size() + 1);
+  g_pendingSaveSet = 1;
+}
+
+// Creates the new file of a save of `target`, named in `name`, locked for as long as it is
+// open so that RemoveAbandonedSaves of another copy leaves it alone; -1 (and errno) when it
+// cannot be made.
+int CreateSaveFile(const fs::path& target, std::string& name) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    name = target.string() + std::string(kSaveMark) + "XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return -1;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    SetPendingSave(name);
+    struct stat info {};
+    // A start-up sweep can find the file between its making and its lock, and remove it:
+    // then it has no name left, and another is made.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+    g_pendingSaveSet = 0;
+    ::close(fd);
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // Makes the rename itself durable; a directory that cannot be synced changes nothing.
@@ -260,26 +336,56 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reas
   // A file its owner made read-only stays as it is, as it would if it were written in place.
   if (exists && ::access(target.c_str(), W_OK) != 0) return Fail(reason, std::strerror(errno));
 
-  std::string temp = target.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  std::string temp;
+  const int fd = CreateSaveFile(target, temp);
   if (fd < 0) return Fail(reason, std::strerror(errno));
   const mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 07777) : DefaultMode();
   bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && Durability().fsync(fd) == 0;
   int cause = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    cause = errno;
-  }
+  // Renamed while still open, so still locked: a sweep never finds it unlocked before.
+  // After a successful fsync the close has nothing left to report.
   if (ok && Durability().rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     cause = errno;
   }
+  ::close(fd);
   if (!ok) {
     ::unlink(temp.c_str());
+    g_pendingSaveSet = 0;
     return Fail(reason, std::strerror(cause));
   }
+  g_pendingSaveSet = 0;
   SyncDirectory(target.parent_path());
   return true;
+}
+
+void RemoveAbandonedSaves(const fs::path& directory) {
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    // <file>.varnholt-XXXXXX, as mkstemp fills it in
+    const std::string_view ending = SaveEnding(name);
+    const auto alphanumeric = [](char c) {
+      return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    if (ending.size() != 6 || !AllOf(ending, alphanumeric)) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {};
+    struct stat named {};
+    // Unlocked: its writer is gone. Removed only while this lock keeps a writer that would
+    // still take it out, and only if the name still means the file that was locked.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(it->path().c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
+      ::unlink(it->path().c_str());
+    }
+    ::close(fd);
+  }
+}
+
+void RemovePendingSave() {
+  if (g_pendingSaveSet) ::unlink(g_pendingSave);
 }
 
 bool FileLock::Lock(const fs::path& path, int waitMs, std::string* reason) {

@@ -27,11 +27,23 @@ struct FileRead {
 FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t limit);
 
 // Every writer of the game's files: writes `bytes` to a new file in the same directory and
-// renames it over `path`, so a reader sees either the old file or the new one. A symbolic
+// renames it over `path`, so a reader sees either the old file or the new one. The new file
+// is named `path` + ".varnholt-" and a unique ending, and while it is written it is marked as
+// this live copy's (POSIX: it is locked; Windows: the ending holds the process id). A symbolic
 // link at `path` stays a link and the file it leads to is replaced; an existing file keeps
 // its permissions. On failure the old file is unchanged, and `reason` (if given) says why.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
                  std::string* reason = nullptr);
+
+// Start-up: removes from `directory` the new files of saves that a copy of the game began
+// and never finished (it was killed), leaving those of live copies' saves in progress.
+void RemoveAbandonedSaves(const std::filesystem::path& directory);
+
+#ifndef _WIN32
+// Async-signal-safe, for the handlers of signals that end the program: removes the new file
+// of the save in progress, if there is one; the old file stays as it was.
+void RemovePendingSave();
+#endif
 
 // How long a copy waits for another copy's step on a shared file before it gives up.
 inline constexpr int kFileLockWaitMs = 5000;

@@ -104,6 +104,12 @@ bool PtyProgram::Readable() const {
   return poll(&p, 1, 0) > 0;
 }
 
+std::size_t PtyProgram::Unread() const {
+  int bytes = 0;
+  if (master_ < 0 || ioctl(master_, FIONREAD, &bytes) != 0) return 0;
+  return static_cast<std::size_t>(bytes);
+}
+
 bool PtyProgram::Send(std::string_view bytes) {
   return bytes.empty() || write(master_, bytes.data(), bytes.size()) >= 0;
 }

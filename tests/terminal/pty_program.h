@@ -50,6 +50,8 @@ class PtyProgram {
   std::optional<std::string> Read(int timeoutMs);
   // Whether output is waiting to be read.
   bool Readable() const;
+  // How many bytes of output wait to be read.
+  std::size_t Unread() const;
   // Types `bytes` at the program's terminal; false when the write failed.
   bool Send(std::string_view bytes);
   // Tells the program its terminal is now `columns` x `rows`.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scores/score_file.h"
+#include "pilot.h"
 #include "vterm_program.h"
 
 namespace {
@@ -48,22 +49,6 @@ bool AllShow(const std::vector<Copy*>& copies, std::string_view text) {
     if (!copy->Shows(text)) return false;
   }
   return true;
-}
-
-// From the start-up prompt to the call sign prompt of ship `shipIndex` (0 to 2), with the
-// first letter of `callSign` typed, so the prompt is known to be reading. A key that a screen
-// swallowed (while it builds up, or while the last key still counts as held) is sent again.
-void ToCallSign(Copy& copy, int shipIndex, const std::string& callSign) {
-  static const char* const kTitles[] = {"┤ Valkyrie ├", "┤ Falcon ├", "┤ Nemo ├"};
-  ASSERT_TRUE(copy.WaitForText("Press")) << copy.Screen().Text();
-  ASSERT_TRUE(copy.SendUntil("x", kTitles[0])) << copy.Screen().Text();
-  for (int step = 1; step <= shipIndex; ++step) {
-    ASSERT_TRUE(copy.SendUntil("\x1b[B", kTitles[step])) << copy.Screen().Text();
-  }
-  ASSERT_TRUE(copy.SendUntil("\r", "Call Sign")) << copy.Screen().Text();
-  ASSERT_TRUE(copy.SendUntil(callSign.substr(0, 1), callSign.substr(0, 1) + std::string(13, '_')))
-      << copy.Screen().Text();
-  copy.Send(callSign.substr(1));
 }
 
 // The score file's operations work in the working directory: this one, for a while.

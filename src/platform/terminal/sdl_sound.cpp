@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/terminal/alsa_messages.h"
+#include "platform/terminal/session_signals.h"
 
 namespace platform {
 
@@ -37,8 +38,7 @@ class TerminalSignalsBlocked {
   TerminalSignalsBlocked() {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH})
-      sigaddset(&set, sig);
+    AddSessionSignals(set);
     pthread_sigmask(SIG_BLOCK, &set, &previous_);
   }
   ~TerminalSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }

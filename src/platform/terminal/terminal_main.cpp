@@ -12,6 +12,7 @@
 
 #include "platform/command_line.h"
 #include "platform/terminal/small_terminal_notice.h"
+#include "platform/terminal/standard_descriptors.h"
 #include "platform/terminal/terminal_platform.h"
 #include "platform/terminal/tty_session.h"
 
@@ -67,6 +68,7 @@ void PrintHelp() {
 }  // namespace
 
 int RunTerminalMain(int argc, char** argv, int (*program)(platform::Platform&)) {
+  platform::OpenClosedStandardDescriptors();
   if (const std::optional<int> answered =
           platform::AnswerCommandLine(argc, argv, VARNHOLT_VERSION, kUsage, PrintHelp)) {
     return *answered;

@@ -10,10 +10,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+
+#include "platform/terminal/session_signals.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 namespace {
@@ -35,6 +39,12 @@ constexpr char kLeaveTail[] = "\x1b[?1004l\x1b>\x1b[?7h\x1b[?25h\x1b[0m\x1b[?104
 // Puts the 16 ANSI colours back to the player's own palette after SetPalette.
 constexpr char kResetPalette[] = "\x1b]104;0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15\x1b\\";
 constexpr char kProbe[] = "\x1b[?u\x1b[c";
+// On the way out, a terminal that does not read (paused, stuck) is given this long to take
+// the restore and the collected messages; then they are given up, so a signal always ends
+// the program.
+constexpr std::int64_t kRestoreWriteMs = 1000;
+// A write no larger than this never blocks on a pipe that polled writable.
+constexpr std::size_t kRestoreChunk = 512;
 
 // Everything the signal handlers need, prepared before they can run: they only call
 // async-signal-safe functions on it.
@@ -47,6 +57,10 @@ struct RestoreState {
   std::size_t leaveLength = 0;
   int savedStderr = -1;  // the real stderr while fd 2 points into the capture file
   int capture = -1;
+  // The terminal, and the real stderr when it is a terminal too, opened once more without
+  // blocking (an open file description of their own, so the shell's stays as it was).
+  int restoreOut = -1;
+  int restoreErr = -1;
 };
 
 RestoreState g_restore;
@@ -71,20 +85,59 @@ void WriteAll(int fd, const char* data, std::size_t length) {
   }
 }
 
-// Async-signal-safe: the terminal as it was, then the collected stderr printed to it.
+// Async-signal-safe (clock_gettime is).
+std::int64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+// Async-signal-safe: writes what `fd` takes before `deadlineMs`; false when it gave up.
+bool WriteBefore(int fd, const char* data, std::size_t length, std::int64_t deadlineMs) {
+  while (length > 0) {
+    const std::int64_t left = deadlineMs - MonotonicMs();
+    if (left <= 0) return false;
+    pollfd p{fd, POLLOUT, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+    const ssize_t n = write(fd, data, std::min(length, kRestoreChunk));
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return false;
+    }
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A descriptor of its own for the terminal `fd` is, that never blocks; -1 when `fd` is no
+// terminal or cannot be opened again.
+int NonBlockingTerminal(int fd) {
+  const char* name = isatty(fd) ? ttyname(fd) : nullptr;
+  return name == nullptr ? -1 : open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Async-signal-safe: the terminal as it was, then the collected stderr printed to it, all
+// within kRestoreWriteMs however stuck the terminal is.
 void Restore() {
   if (!g_active) return;
   g_active = 0;
-  WriteAll(kOut, g_restore.leave, g_restore.leaveLength);
-  tcsetattr(kIn, TCSADRAIN, &g_restore.saved);
+  const std::int64_t deadline = MonotonicMs() + kRestoreWriteMs;
+  WriteBefore(g_restore.restoreOut >= 0 ? g_restore.restoreOut : kOut, g_restore.leave,
+              g_restore.leaveLength, deadline);
+  // Not TCSADRAIN: that would wait for output a stuck terminal never takes.
+  tcsetattr(kIn, TCSANOW, &g_restore.saved);
   if (g_restore.savedStderr >= 0) {
     dup2(g_restore.savedStderr, STDERR_FILENO);
+    const int err = g_restore.restoreErr >= 0 ? g_restore.restoreErr : STDERR_FILENO;
     char buffer[4096];
     off_t offset = 0;
     for (;;) {
       const ssize_t n = pread(g_restore.capture, buffer, sizeof buffer, offset);
       if (n <= 0) break;
-      WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+      if (!WriteBefore(err, buffer, static_cast<std::size_t>(n), deadline)) break;
       offset += n;
     }
     // Emptied for the next restore (after a stop); should it fail, text is printed twice.
@@ -114,6 +167,7 @@ void Install(int sig, void (*handler)(int), int flags) {
 
 void OnFatalSignal(int sig) {
   Restore();
+  RemovePendingSave();
   // The handler was installed with SA_RESETHAND: the signal, raised again, takes its
   // default action once this handler returns, so the exit status and core dump are honest.
   raise(sig);
@@ -155,34 +209,31 @@ void OnResize(int) { g_resized = 1; }
 
 void RestoreAtExit() { Restore(); }
 
-// The dispositions found at start-up, put back when the session ends.
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
-                                   SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction g_previous[std::size(kHandledSignals)];
+// The dispositions found at start-up, by signal number, put back when the session ends.
+struct sigaction g_previous[kMaxSessionSignal];
 
 void InstallHandlers() {
-  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
-    const int sig = kHandledSignals[i];
-    sigaction(sig, nullptr, &g_previous[i]);
+  ForEachSessionSignal([](int sig) {
+    sigaction(sig, nullptr, &g_previous[sig]);
     // A signal the caller chose to ignore (nohup, a job started with SIGINT ignored)
     // stays ignored.
-    if (g_previous[i].sa_handler == SIG_IGN) continue;
+    if (g_previous[sig].sa_handler == SIG_IGN) return;
     if (sig == SIGTSTP) {
       Install(sig, OnStop, 0);
     } else if (sig == SIGCONT) {
       Install(sig, OnContinue, 0);
     } else if (sig == SIGWINCH) {
       Install(sig, OnResize, 0);
+    } else if (IsIgnoredSignal(sig)) {
+      Install(sig, SIG_IGN, 0);
     } else {
       Install(sig, OnFatalSignal, SA_RESETHAND);
     }
-  }
+  });
 }
 
 void RestoreHandlers() {
-  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
-    sigaction(kHandledSignals[i], &g_previous[i], nullptr);
-  }
+  ForEachSessionSignal([](int sig) { sigaction(sig, &g_previous[sig], nullptr); });
 }
 
 void Append(char* buffer, std::size_t& length, const char* text) {
@@ -208,12 +259,6 @@ termios RawFrom(const termios& saved) {
 bool HungUp() {
   pollfd p{kIn, POLLIN, 0};
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-std::int64_t MonotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
 // Sends the kitty keyboard query and DA1, then reads until DA1's answer (every terminal
@@ -270,6 +315,8 @@ TtySession::TtySession() {
   g_restore.leaveLength = 0;
   Append(g_restore.leave, g_restore.leaveLength, kLeaveHead);
   Append(g_restore.leave, g_restore.leaveLength, kLeaveTail);
+  g_restore.restoreOut = NonBlockingTerminal(kOut);
+  g_restore.restoreErr = NonBlockingTerminal(STDERR_FILENO);
   g_active = 1;
   InstallHandlers();
   static const bool atExitRegistered = (std::atexit(RestoreAtExit), true);
@@ -316,6 +363,10 @@ TtySession::~TtySession() {
     close(g_restore.capture);
     g_restore.savedStderr = -1;
     g_restore.capture = -1;
+  }
+  for (int* fd : {&g_restore.restoreOut, &g_restore.restoreErr}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
   }
 }
 

@@ -13,8 +13,10 @@ namespace platform {
 // on the alternate screen, cursor hidden, auto-wrap off, application keypad on, and (where
 // the terminal answers the query) with the kitty keyboard flags 27 pushed. Whatever is
 // written to stderr meanwhile is collected and printed once the terminal is restored.
-// Restoring also happens on SIGINT, SIGTERM and SIGHUP and on crash signals (then the
-// signal is raised again), and around SIGTSTP (re-entered on SIGCONT, with a redraw).
+// Restoring also happens on every signal whose default action ends the process (then the
+// signal is raised again, once a save's unfinished file is removed), and around SIGTSTP
+// (re-entered on SIGCONT, with a redraw); SIGPIPE and SIGXFSZ are ignored meanwhile. The
+// restore gives a terminal that does not read about a second, then gives up.
 // Only one session exists at a time.
 class TtySession {
  public:
