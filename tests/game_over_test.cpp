@@ -14,7 +14,7 @@
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
 #include "scores/score_file.h"
-#include "support/file_size_limit.h"
+#include "support/failing_save.h"
 #include "support/scoped_work_dir.h"
 #include "support/unprivileged_user.h"
 #include "support/virtual_console_test.h"
@@ -116,15 +116,18 @@ TEST_F(GameOverTest, TopTwentyTableOfTwentySixGames) {
 
 TEST_F(GameOverTest, UnwritableScoreFileStillShowsTheTableAndSaysSo) {
   SaveScores({MakeScoreRecord("Old", "Nemo", 100, 1)});
+  std::string reason;
   {
-    ScopedFileSizeLimit full(60);  // as a full disk: two records do not fit
-    if (!full.Active()) GTEST_SKIP() << "no file-size limit here";
+    ScopedFailingSave full("scores.bin", 60);  // as a full disk: two records do not fit
+    if (!full.Active()) GTEST_SKIP() << "no failing save here";
+    reason = full.Reason();
     Exit();
   }
   EXPECT_EQ(TextAt(14, 9, 3), "Ace");
   EXPECT_EQ(TextAt(14, 10, 3), "Old");
   EXPECT_EQ(TextAt(14, 30, 32), "This game could not be recorded:");
-  EXPECT_EQ(TextAt(14, 31, 47), "scores.bin could not be written: File too large");
+  const std::string why = "scores.bin could not be written: " + reason;
+  EXPECT_EQ(TextAt(14, 31, static_cast<int>(why.size())), why);
   EXPECT_EQ(AttrAt(14, 30) & 0x0F, 0x0C);
   ASSERT_EQ(LoadScores().size(), 1u);
   EXPECT_STREQ(LoadScores()[0].name, "Old");

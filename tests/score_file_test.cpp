@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "scores/score_file.h"
-#include "support/file_size_limit.h"
+#include "support/failing_save.h"
 #include "support/scoped_work_dir.h"
 
 namespace {
@@ -102,8 +102,8 @@ TEST(ScoreFileTest, FailedSaveLeavesTheOldFileWhole) {
   SaveScores(Records({{"A", 3}, {"B", 2}, {"C", 1}}));
   const std::string before = ReadFileBytes("scores.bin");
   {
-    ScopedFileSizeLimit full(100);  // as a full disk: four records do not fit
-    if (!full.Active()) GTEST_SKIP() << "no file-size limit here";
+    ScopedFailingSave full("scores.bin", 100);  // as a full disk: four records do not fit
+    if (!full.Active()) GTEST_SKIP() << "no failing save here";
     EXPECT_FALSE(SaveScores(Records({{"W", 9}, {"X", 8}, {"Y", 7}, {"Z", 6}})));
   }
   EXPECT_EQ(ReadFileBytes("scores.bin"), before);

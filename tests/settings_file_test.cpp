@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/settings_file.h"
-#include "support/file_size_limit.h"
+#include "support/failing_save.h"
 #include "support/scoped_work_dir.h"
 
 TEST(SettingsFileTest, WritesThreeLinesWithNoLineEndAfterTheFlag) {
@@ -85,8 +85,8 @@ TEST(SettingsFileTest, FailedSaveKeepsTheOldFileAndTheChoice) {
   ScopedWorkDir dir;
   SaveSettings(0, "Old", false);
   {
-    ScopedFileSizeLimit full(4);
-    if (!full.Active()) GTEST_SKIP() << "no file-size limit here";
+    ScopedFailingSave full("Settings.txt", 4);
+    if (!full.Active()) GTEST_SKIP() << "no failing save here";
     SaveSettings(2, "A call sign longer than twenty-nine", false);
   }
   EXPECT_EQ(ReadFileBytes("Settings.txt"), "0\nOld\n0");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/ship_file.h"
-#include "support/file_size_limit.h"
+#include "support/failing_save.h"
 #include "support/scoped_work_dir.h"
 
 namespace {
@@ -102,8 +102,8 @@ TEST(ShipFileTest, FailedWriteLeavesTheOldFileWhole) {
   WriteShipFile(2);
   const std::string before = ReadFileBytes("ships1.txt");
   {
-    ScopedFileSizeLimit full(20);
-    if (!full.Active()) GTEST_SKIP() << "no file-size limit here";
+    ScopedFailingSave full("ships1.txt", 20);
+    if (!full.Active()) GTEST_SKIP() << "no failing save here";
     WriteShipFile(0);
   }
   EXPECT_EQ(ReadFileBytes("ships1.txt"), before);
