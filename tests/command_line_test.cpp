@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,7 +23,8 @@ TEST(ReadCommandLineTest, ReadsOnlyABareRunAndALoneHelpOrVersion) {
       {{"--version"}, CommandLine::Version},
       {{"--help", "more"}, CommandLine::Wrong},
       {{"--version", "--help"}, CommandLine::Wrong},
-      {{"-h"}, CommandLine::Wrong},
+      {{"-h"}, CommandLine::Help},
+      {{"-h", "-h"}, CommandLine::Wrong},
       {{"--HELP"}, CommandLine::Wrong},
       {{"--help="}, CommandLine::Wrong},
       {{""}, CommandLine::Wrong},
@@ -33,6 +35,27 @@ TEST(ReadCommandLineTest, ReadsOnlyABareRunAndALoneHelpOrVersion) {
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     EXPECT_EQ(platform::ReadCommandLine(static_cast<int>(argv.size()), argv.data()), c.expected)
         << (c.arguments.empty() ? "(none)" : c.arguments[0]);
+  }
+}
+
+TEST(ReadCommandLineTest, AWrongCommandLineNamesWhatIsWrong) {
+  const struct {
+    std::vector<const char*> arguments;
+    const char* named;
+  } cases[] = {
+      {{"-x"}, "unknown option '-x'"},
+      {{"--bogus", "-y"}, "unknown option '--bogus'"},
+      {{"--help", "more"}, "unexpected argument 'more'"},
+      {{"--version", "--help"}, "unknown option '--help'"},
+      {{"scores.bin"}, "unexpected argument 'scores.bin'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{""}, "unexpected argument ''"},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv{"varnholt"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(platform::WrongCommandLineMessage(static_cast<int>(argv.size()), argv.data()),
+              std::string("varnholt: ") + c.named + "\nTry 'varnholt --help'.\n");
   }
 }
 

@@ -135,6 +135,22 @@ TEST_F(HighScoreBrowserTest, OpensHighToLowAtOnceAndNeverWritesTheScoreFile) {
 }
 
 // Each order applied from its item; once the cursor moves on, only that item is dim yellow.
+TEST_F(HighScoreBrowserTest, AScoreFileThatCannotBeReadIsSaidSoBelowTheCount) {
+  fs::create_directory("scores.bin");
+  Tap(platform::VK_ESCAPE);
+  std::string count, problem;
+  int colour = -1;
+  Platform().CallAt(180, [&] {
+    count = TextAt(24, 31, 33);
+    problem = TextAt(24, 32, 48);
+    colour = AttrAt(24, 32) & 0x0F;
+  });
+  Browse();
+  EXPECT_EQ(count, "total of 0 scores, showing top 20");
+  EXPECT_EQ(problem, "scores.bin could not be read: not a regular file");
+  EXPECT_EQ(colour, ColourLightRed);
+}
+
 TEST_F(HighScoreBrowserTest, EachOrderShowsItsTableAndColoursItsItem) {
   struct Case {
     int item;

@@ -145,6 +145,7 @@ TEST_F(LaunchGameTest, GreetingCountsDownBeforePlay) {
 
 TEST_F(LaunchGameTest, WhatIsTypedDecidesTheSavedCallSign) {
   const std::string longest(99, 'K');
+  const std::string fieldWide(16, 'K');  // from the field's start to the panel's side
   struct Case {
     const char* what;
     std::string typed;
@@ -154,10 +155,11 @@ TEST_F(LaunchGameTest, WhatIsTypedDecidesTheSavedCallSign) {
   const std::vector<Case> cases = {
       {"empty entry", "", "TJ", true},
       {"only blanks", "   ", "   ", false},
-      {"past the underscores", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST", false},
+      {"past the underscores, cut at the panel's side", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOP", false},
+      {"Backspace at the side still erases", "ABCDEFGHIJKLMNOPQR\bZ", "ABCDEFGHIJKLMNOZ", false},
       {"a code-page-437 letter", "Zo\x82", "Zo\x82", false},  // Zoé
-      {"99 characters", longest, longest, false},
-      {"longer than 99", longest + "overflow-that-is-dropped", longest, false},
+      {"99 characters", longest, fieldWide, false},
+      {"longer than 99", longest + "overflow-that-is-dropped", fieldWide, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -48,6 +48,8 @@ void MenuState::LaunchGame(int shipIndex) {
   platform::WaitForHeldKeysUp();
 
   MoveCursor(x + 3, row + 5);
+  // The field ends where the panel's right side is: a longer call sign is cut there.
+  platform::LimitNextInputLine(static_cast<std::size_t>(19 - 3));
   std::string callSign = ReadInputLine(in);
   bool randomCallSign = false;
   if (callSign.empty()) {

@@ -49,7 +49,9 @@ class LineInputBuf : public std::streambuf {
   void Discard() {
     line_.clear();
     setg(nullptr, nullptr, nullptr);
+    limit_ = kNoLimit;
   }
+  void LimitNextLine(std::size_t maxChars) { limit_ = maxChars; }
 
  protected:
   int_type underflow() override {
@@ -70,6 +72,7 @@ class LineInputBuf : public std::streambuf {
         if (ch == '\n' || ch == '\r') {
           p.Console().WriteNarrow("\n");
           line_ += '\n';
+          limit_ = kNoLimit;
           return;
         }
         if (ch == VK_BACK) {
@@ -82,6 +85,7 @@ class LineInputBuf : public std::streambuf {
         // Esc and other controls type nothing; the substitute of a letter the code page
         // lacks stays, so the line shows and keeps that something was typed there.
         if ((ch < 0x20 && ch != kSubstituteByte) || ch == 0x7F) continue;
+        if (line_.size() >= limit_) continue;
         line_ += static_cast<char>(ch);
         p.Console().WriteNarrow(std::string(1, static_cast<char>(ch)));
       }
@@ -90,7 +94,9 @@ class LineInputBuf : public std::streambuf {
     }
   }
 
+  static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
   std::string line_;
+  std::size_t limit_ = kNoLimit;
 };
 
 NarrowConsoleBuf g_narrowBuf;
@@ -238,6 +244,8 @@ void StopSound() { Current().Audio().Stop(); }
 std::ostream& ConsoleOut() { return g_out; }
 std::wostream& ConsoleWideOut() { return g_wideOut; }
 std::istream& ConsoleIn() { return g_in; }
+
+void LimitNextInputLine(std::size_t maxChars) { g_lineBuf.LimitNextLine(maxChars); }
 
 void ResetConsoleStreams() {
   g_out.clear();

@@ -64,6 +64,9 @@ void StopSound();
 std::ostream& ConsoleOut();
 std::wostream& ConsoleWideOut();
 std::istream& ConsoleIn();
+// A prompt whose field ends at a border: the next line read from ConsoleIn keeps, and
+// echoes, at most `maxChars` characters; more are ignored as they are typed.
+void LimitNextInputLine(std::size_t maxChars);
 // Clears the streams' error states and discards buffered input: a fresh program start.
 void ResetConsoleStreams();
 

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/colours.h"
@@ -47,7 +48,9 @@ class Browser {
   void Run() {
     ClearScreen();
     platform::Sleep(150);
-    list_ = LoadScores();
+    ScoreFile file = ReadScoreFile();
+    list_ = std::move(file.records);
+    problem_ = std::move(file.problem);
     menu_.selection = 1;
     menu_.keyHeld = true;
     while (running_) {
@@ -71,6 +74,13 @@ class Browser {
     DrawFrame(0, 0, 80, 39, false);
     MoveCursor(24, 31);
     out << "total of " << list_.size() << " scores, showing top 20";
+    if (!problem_.empty()) {
+      // Below the count, within the frame: why the count is what it is.
+      SetForeground(ColourLightRed);
+      MoveCursor(24, 32);
+      out << ("scores.bin could not be read: " + problem_).substr(0, 79 - 24);
+      SetForeground(ColourDarkGrey);
+    }
     MoveCursor(24, 33);
     out << "Press S to save to text file";
     MoveCursor(22, 39);
@@ -209,6 +219,7 @@ class Browser {
 
   MenuState& menu_;
   std::vector<ScoreRecord> list_;
+  std::string problem_;  // why scores.bin could not be read, if it could not
   bool running_ = true;
   bool firstPass_ = true;
   int orderApplied_ = 1;

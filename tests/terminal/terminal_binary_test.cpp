@@ -491,12 +491,21 @@ TEST(CommandLineTest, HelpVersionAndBadArguments) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "varnholt " VARNHOLT_EXPECTED_VERSION "\n");
 
-  for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{"--bogus"}, {"--help", "more"}, {"scores.bin"}}) {
-    const Outcome outcome = RunPiped(bad);
-    EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 2) << bad[0];
+  const Outcome shortHelp = RunPiped({"-h"});
+  EXPECT_EQ(shortHelp.status, 0);
+  EXPECT_EQ(shortHelp.out, help.out);
+
+  const struct {
+    std::vector<std::string> arguments;
+    const char* named;
+  } wrong[] = {{{"-x"}, "unknown option '-x'"},
+               {{"--help", "more"}, "unexpected argument 'more'"},
+               {{"scores.bin"}, "unexpected argument 'scores.bin'"}};
+  for (const auto& w : wrong) {
+    const Outcome outcome = RunPiped(w.arguments);
+    EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 2) << w.named;
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err.rfind("Usage: varnholt", 0), 0u) << bad[0];
+    EXPECT_EQ(outcome.err, std::string("varnholt: ") + w.named + "\nTry 'varnholt --help'.\n");
   }
 }
 

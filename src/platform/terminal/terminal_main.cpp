@@ -19,7 +19,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: varnholt [--help | --version]\n"
+    "Usage: varnholt [--help | -h | --version]\n"
     "\n"
     "Varnholt is a space shooter for an 80 x 40 text terminal. Run it without arguments\n"
     "to play. A smaller terminal (80 x 24 is enough) plays the same 80 x 40 field and\n"
@@ -70,7 +70,7 @@ void PrintHelp() {
 int RunTerminalMain(int argc, char** argv, int (*program)(platform::Platform&)) {
   platform::OpenClosedStandardDescriptors();
   if (const std::optional<int> answered =
-          platform::AnswerCommandLine(argc, argv, VARNHOLT_VERSION, kUsage, PrintHelp)) {
+          platform::AnswerCommandLine(argc, argv, VARNHOLT_VERSION, PrintHelp)) {
     return *answered;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

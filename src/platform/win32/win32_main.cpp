@@ -12,7 +12,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: varnholt [--help | --version]\n"
+    "Usage: varnholt [--help | -h | --version]\n"
     "\n"
     "Varnholt is a space shooter for an 80 x 40 console window. Run it without arguments\n"
     "to play; a smaller window works too, with a smaller playing field. The keys are on\n"
@@ -29,7 +29,7 @@ constexpr char kUsage[] =
 
 int RunWin32Main(int argc, char** argv, int (*program)(platform::Platform&)) {
   if (const std::optional<int> answered = platform::AnswerCommandLine(
-          argc, argv, VARNHOLT_VERSION, kUsage, [] { std::fputs(kUsage, stdout); })) {
+          argc, argv, VARNHOLT_VERSION, [] { std::fputs(kUsage, stdout); })) {
     return *answered;
   }
   if (!platform::Win32Console::StandardInputIsConsole()) {
