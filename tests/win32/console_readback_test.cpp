@@ -1,7 +1,8 @@
 // The win32 presenter read back from the console: after a screen in every colour pair, and
-// again after a change, ReadConsoleOutputW gives every cell of the model's window, its
-// character and its attribute. Needs a console: wine_console_test runs it under wine in a
-// pseudo-terminal.
+// again after a change, ReadConsoleOutputW gives every cell that the console's window shows
+// of the model (all of it, or in a smaller window the view that follows the screen's
+// request, pinned rows at the bottom), its character and its attribute. Needs a console:
+// wine_console_test runs it under wine in pseudo-terminals of several sizes.
 #include <gtest/gtest.h>
 
 #define WIN32_LEAN_AND_MEAN
@@ -36,21 +37,23 @@ std::vector<CHAR_INFO> ReadBack(platform::Win32Console& console, Coord size) {
   return cells;
 }
 
-// Every cell of the console against the model's window; the first few differences are told.
-void ExpectConsoleShowsModel(platform::Win32Console& console, const ConsoleModel& model) {
-  const WindowRect window = model.Window();
-  const Coord size{window.right - window.left + 1, window.bottom - window.top + 1};
+// Every cell of the console's window against the cell of the model that `view` puts there;
+// the first few differences are told.
+void ExpectConsoleShowsModel(platform::Win32Console& console, const ConsoleModel& model,
+                             const platform::View& view) {
+  const Coord size{view.columns, view.Height()};
+  ASSERT_EQ(console.WindowSize(), size) << "the console's window is not the view's size";
   const std::vector<CHAR_INFO> cells = ReadBack(console, size);
   int wrong = 0;
   for (int y = 0; y < size.y; ++y) {
     for (int x = 0; x < size.x; ++x) {
-      const Cell& want = model.At(window.left + x, window.top + y);
+      const Cell& want = model.At(view.left + x, view.FieldRow(y));
       const CHAR_INFO& got = cells[static_cast<std::size_t>(y) * size.x + x];
       if (got.Char.UnicodeChar == want.ch && got.Attributes == want.attr) continue;
       if (++wrong <= 8) {
         ADD_FAILURE() << "cell (" << x << ", " << y << "): console U+" << std::hex
-                      << static_cast<unsigned>(got.Char.UnicodeChar) << " in 0x" << got.Attributes << ", model U+"
-                      << static_cast<unsigned>(want.ch) << " in 0x" << want.attr;
+                      << static_cast<unsigned>(got.Char.UnicodeChar) << " in 0x" << got.Attributes
+                      << ", model U+" << static_cast<unsigned>(want.ch) << " in 0x" << want.attr;
       }
     }
   }
@@ -61,23 +64,30 @@ TEST(ConsoleReadbackTest, EveryCellInEveryColourPairAndAfterAChange) {
   platform::Win32Console console;
   platform::Win32Platform win32(console);
   ConsoleModel& model = win32.Console();
-  const Coord buffer = model.BufferSize();
+  const Coord field = model.BufferSize();
   // Every attribute (foreground and background) and every glyph of the code page but NUL.
-  for (int i = 0; i < buffer.x * buffer.y; ++i) {
+  for (int i = 0; i < field.x * field.y; ++i) {
     const Cell cell{platform::Cp437ToUnicode(static_cast<unsigned char>(1 + i % 255)),
                     static_cast<std::uint16_t>(i % 256)};
-    model.FillCells(cell, 1, {i % buffer.x, i / buffer.x});
+    model.FillCells(cell, 1, {i % field.x, i / field.x});
   }
+  // As in play: the bottom-right corner kept in view, the last two rows pinned. A smaller
+  // window shows it from its first view, the one a new follower chooses.
+  const platform::ViewRequest request{{70, 30, 79, 35}, 38, 39};
+  win32.SetWantedView(request);
   win32.Present();
-  ExpectConsoleShowsModel(console, model);
+  const platform::View view = platform::ViewFollower().Follow(field, console.WindowSize(), request);
+  ExpectConsoleShowsModel(console, model, view);
 
-  // Rows written again: one in new colours, one with new text, one scrolled in.
-  model.FillAttributes(0x4E, buffer.x, {0, 2});
-  model.SetCursor({5, 7});
+  // Rows written again: one in new colours, one with new text (in and out of the view).
+  model.FillAttributes(0x4E, field.x, {0, 36});
+  model.SetCursor({5, 39});
   model.SetAttributes(0x9F);
   model.WriteNarrow("changed \xC9\xCD\xBB");
+  model.SetCursor({60, 33});
+  model.WriteNarrow("also in view");
   win32.Present();
-  ExpectConsoleShowsModel(console, model);
+  ExpectConsoleShowsModel(console, model, view);
 }
 
 }  // namespace

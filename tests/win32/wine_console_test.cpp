@@ -129,12 +129,16 @@ TEST(WineConsoleTest, SmallTerminalShowsTheWholeSmallerWindow) {
 }
 
 // The console read back cell by cell after the presenter wrote a screen in every colour pair:
-// a Windows test program, which needs the console that wine gives only in a terminal.
+// a Windows test program, which needs the console that wine gives only in a terminal. At
+// 80 x 40 the window shows the whole field; smaller ones show a view of it.
 TEST(WineConsoleTest, ConsoleReadBackHoldsEveryCellOfTheModel) {
-  WineRun run(80, 40, {Env("VARNHOLT_READBACK_TEST")});
-  const int status = run.WaitExit();
-  ASSERT_NE(status, -1) << "still running:\n" << run.Screen().Text();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run.Screen().Text();
+  for (const platform::Coord size : {platform::Coord{80, 40}, {60, 24}, {120, 30}}) {
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    WineRun run(size.x, size.y, {Env("VARNHOLT_READBACK_TEST")});
+    const int status = run.WaitExit();
+    ASSERT_NE(status, -1) << "still running:\n" << run.Screen().Text();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run.Screen().Text();
+  }
 }
 
 // The player's input mode and the output mode of the buffer they see are the same before and

@@ -1,25 +1,36 @@
-// Which rows of the console model changed since the last presentation.
+// What the console window shows of the model, and which of its rows changed since the last
+// presentation.
 #include "platform/win32/row_diff.h"
+
+#include <algorithm>
 
 namespace platform {
 
-std::vector<RowRun> RowDiff::Take(const ConsoleModel& model) {
-  const Coord size = model.BufferSize();
+std::vector<Cell> ViewCells(const ConsoleModel& model, const View& view) {
+  const WindowRect window = model.Window();
+  std::vector<Cell> cells;
+  cells.reserve(static_cast<std::size_t>(view.columns) * static_cast<std::size_t>(view.Height()));
+  for (int y = 0; y < view.Height(); ++y) {
+    const int row = window.top + view.FieldRow(y);
+    for (int x = 0; x < view.columns; ++x) cells.push_back(model.At(window.left + view.left + x, row));
+  }
+  return cells;
+}
+
+std::vector<RowRun> RowDiff::Take(std::span<const Cell> frame, Coord size) {
   const bool all = !valid_ || size != size_;
-  if (!all && model.Revision() == revision_) return {};
   if (all) {
     size_ = size;
-    shown_.assign(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y), Cell{});
+    shown_.assign(frame.begin(), frame.end());
   }
   std::vector<RowRun> runs;
   for (int y = 0; y < size.y; ++y) {
-    const auto row = shown_.begin() + static_cast<std::ptrdiff_t>(y) * size.x;
+    const auto from = static_cast<std::ptrdiff_t>(y) * size.x;
+    const auto row = frame.begin() + from;
     bool changed = all;
-    for (int x = 0; x < size.x; ++x) {
-      if (row[x] != model.At(x, y)) {
-        changed = true;
-        row[x] = model.At(x, y);
-      }
+    if (!all && !std::equal(row, row + size.x, shown_.begin() + from)) {
+      std::copy(row, row + size.x, shown_.begin() + from);
+      changed = true;
     }
     if (!changed) continue;
     if (!runs.empty() && runs.back().bottom == y - 1) {
@@ -29,7 +40,6 @@ std::vector<RowRun> RowDiff::Take(const ConsoleModel& model) {
     }
   }
   valid_ = true;
-  revision_ = model.Revision();
   return runs;
 }
 

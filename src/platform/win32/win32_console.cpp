@@ -113,6 +113,13 @@ Coord Win32Console::LargestWindowSize() const {
   return {std::max<int>(1, largest.X), std::max<int>(1, largest.Y)};
 }
 
+Coord Win32Console::WindowSize() const {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(buffer_, &info)) return LargestWindowSize();
+  return {std::max(1, info.srWindow.Right - info.srWindow.Left + 1),
+          std::max(1, info.srWindow.Bottom - info.srWindow.Top + 1)};
+}
+
 void Win32Console::SetBufferSize(Coord size) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(buffer_, &info)) {

@@ -9,7 +9,8 @@
 namespace platform {
 
 // Saves the player's active buffer, modes and title, makes an 80 x 40 screen buffer of the
-// game's own active (the window as large as the console allows) and sets the input mode
+// game's own active (asking for a window of that size, which a console window grows to
+// where the screen has room, and a terminal's console cannot) and sets the input mode
 // to key, focus and size records without line editing. Everything comes back in the
 // destructor, on Ctrl+C, Ctrl+Break, closing the window, log-off and shut-down (the
 // control handler), on a crash (the unhandled-exception filter) and when an exception
@@ -30,6 +31,8 @@ class Win32Console {
   // The largest window the console can show now (it follows the terminal under wine and
   // the screen and font size in a console window).
   Coord LargestWindowSize() const;
+  // The size of the window the console shows the game's buffer in now.
+  Coord WindowSize() const;
   // Give the game's buffer this size / its window this rectangle, as far as the console
   // lets; the window is shrunk first where the buffer would otherwise not fit it.
   void SetBufferSize(Coord size);

@@ -19,7 +19,9 @@
 namespace platform {
 namespace {
 
-// How often the largest window size is read when no size record announced a change.
+// The game's field: the model's buffer and window, whatever the console's size.
+constexpr Coord kField{80, 40};
+// How often the console's size is read when no size record announced a change.
 constexpr std::int64_t kSizeCheckMs = 250;
 // Longest single wait for input, so a resize is taken in while a prompt waits.
 constexpr DWORD kMaxWaitMs = 100;
@@ -57,11 +59,11 @@ CHAR_INFO CharInfoOf(const Cell& cell) {
 }  // namespace
 
 Win32Platform::Win32Platform(Win32Console& console)
-    : Platform({80, 40}, console.LargestWindowSize()),
+    // The field stays 80 x 40 in any console: a smaller window shows a view of it.
+    : Platform(kField, kField),
       console_(console),
       ticksPerSecond_(0),
-      startTicks_(Ticks()),
-      largest_(console.LargestWindowSize()) {
+      startTicks_(Ticks()) {
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
   ticksPerSecond_ = frequency.QuadPart;
@@ -72,14 +74,21 @@ Win32Platform::Win32Platform(Win32Console& console)
 
 Win32Platform::~Win32Platform() { SetInputModeName(nullptr); }
 
-void Win32Platform::CheckLargestWindow() {
+void Win32Platform::CheckWindow() {
   const std::int64_t now = Milliseconds();
   if (now < nextSizeCheckMs_) return;
   nextSizeCheckMs_ = now + kSizeCheckMs;
+  // As much of the field as the console can show; a console window grows to it, a
+  // terminal's console keeps the terminal's size.
   const Coord largest = console_.LargestWindowSize();
-  if (largest == largest_) return;
-  largest_ = largest;
-  Console().SetLargestWindowSize(largest);
+  const Coord wanted{std::min(kField.x, largest.x), std::min(kField.y, largest.y)};
+  if (wanted != requested_) {
+    console_.SetBufferSize(wanted);
+    console_.SetWindow({0, 0, wanted.x - 1, wanted.y - 1});
+    requested_ = wanted;
+    shownView_ = View{};  // a resized buffer's contents are the console's to choose
+  }
+  window_ = console_.WindowSize();
 }
 
 void Win32Platform::TakeInput() {
@@ -93,11 +102,12 @@ void Win32Platform::TakeInput() {
     const DWORD want = std::min<DWORD>(pending, static_cast<DWORD>(std::size(records)));
     if (!ReadConsoleInputW(console_.Input(), records, want, &got) || got == 0) break;
     for (DWORD i = 0; i < got; ++i) {
+      // The console's size changed (a resized window or terminal, or our own request).
       if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) nextSizeCheckMs_ = 0;
       input_.Apply(EventOf(records[i]), Keys());
     }
   }
-  CheckLargestWindow();
+  CheckWindow();
 }
 
 void Win32Platform::WaitForInput() {
@@ -105,60 +115,59 @@ void Win32Platform::WaitForInput() {
   lastReadMs_ = -1;  // what woke the wait is read at once
 }
 
-// The console shows the model's window and nothing else: its buffer is the window's size,
-// so a console smaller than the model's buffer never scrolls to parts the game does not
-// show (wine's terminal console would show the buffer's bottom rows), and a console window
-// has no scroll bars.
+// The console's buffer is its window's size and shows the view of the field that the screen
+// asks for, so a console never scrolls to rows the game does not show (wine's terminal
+// console would show the buffer's bottom rows) and a console window has no scroll bars.
 void Win32Platform::Present() {
-  CheckLargestWindow();
+  CheckWindow();
   const ConsoleModel& model = Console();
-  const WindowRect window = model.Window();
-  if (window != shownWindow_) {
-    const Coord size{window.right - window.left + 1, window.bottom - window.top + 1};
-    console_.SetBufferSize(size);
-    console_.SetWindow({0, 0, size.x - 1, size.y - 1});
-    shownWindow_ = window;
+  const View view = view_.Follow(kField, window_, WantedView());
+  if (view != shownView_) {
+    shownView_ = view;
     rows_.Invalidate();
+    rowsValid_ = false;
     // A resized buffer may come back with the console's default cursor.
     shownCursor_ = {-1, -1};
     shownCursorVisible_ = -1;
   }
-  for (const RowRun& run : rows_.Take(model)) {
-    const int top = std::max(run.top, window.top);
-    const int bottom = std::min(run.bottom, window.bottom);
-    if (top <= bottom) ShowRows(top, bottom);
+  const Coord size{view.columns, view.Height()};
+  if (model.Revision() != shownRevision_ || !rowsValid_) {
+    const std::vector<Cell> cells = ViewCells(model, view);
+    for (const RowRun& run : rows_.Take(cells, size)) ShowRows(cells, size, run);
+    shownRevision_ = model.Revision();
+    rowsValid_ = true;
   }
 
-  // The real cursor stays inside the window, where it can be seen.
-  const Coord cursor{std::clamp(model.Cursor().x, window.left, window.right) - window.left,
-                     std::clamp(model.Cursor().y, window.top, window.bottom) - window.top};
-  if (cursor != shownCursor_) {
+  // The real cursor shows where the view shows the model's; elsewhere it stays hidden.
+  const WindowRect window = model.Window();
+  Coord cursor{0, 0};
+  const bool cursorVisible =
+      model.CursorVisible() &&
+      view.Shows({model.Cursor().x - window.left, model.Cursor().y - window.top}, cursor);
+  if (cursorVisible && cursor != shownCursor_) {
     SetConsoleCursorPosition(console_.Buffer(),
                              COORD{static_cast<SHORT>(cursor.x), static_cast<SHORT>(cursor.y)});
     shownCursor_ = cursor;
   }
-  if (static_cast<int>(model.CursorVisible()) != shownCursorVisible_) {
+  if (static_cast<int>(cursorVisible) != shownCursorVisible_) {
     CONSOLE_CURSOR_INFO info{};
     if (!GetConsoleCursorInfo(console_.Buffer(), &info) || info.dwSize == 0) info.dwSize = 25;
-    info.bVisible = model.CursorVisible() ? TRUE : FALSE;
+    info.bVisible = cursorVisible ? TRUE : FALSE;
     SetConsoleCursorInfo(console_.Buffer(), &info);
-    shownCursorVisible_ = model.CursorVisible();
+    shownCursorVisible_ = cursorVisible;
   }
 }
 
-void Win32Platform::ShowRows(int top, int bottom) {
-  const ConsoleModel& model = Console();
-  const WindowRect window = model.Window();
-  const int width = window.right - window.left + 1;
-  std::vector<CHAR_INFO> cells;
-  cells.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(bottom - top + 1));
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = window.left; x <= window.right; ++x) cells.push_back(CharInfoOf(model.At(x, y)));
+void Win32Platform::ShowRows(const std::vector<Cell>& cells, Coord size, const RowRun& run) {
+  std::vector<CHAR_INFO> infos;
+  infos.reserve(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(run.bottom - run.top + 1));
+  for (int y = run.top; y <= run.bottom; ++y) {
+    for (int x = 0; x < size.x; ++x) infos.push_back(CharInfoOf(cells[static_cast<std::size_t>(y) * size.x + x]));
   }
-  SMALL_RECT region{0, static_cast<SHORT>(top - window.top), static_cast<SHORT>(width - 1),
-                    static_cast<SHORT>(bottom - window.top)};
-  WriteConsoleOutputW(console_.Buffer(), cells.data(),
-                      COORD{static_cast<SHORT>(width), static_cast<SHORT>(bottom - top + 1)},
+  SMALL_RECT region{0, static_cast<SHORT>(run.top), static_cast<SHORT>(size.x - 1),
+                    static_cast<SHORT>(run.bottom)};
+  WriteConsoleOutputW(console_.Buffer(), infos.data(),
+                      COORD{static_cast<SHORT>(size.x), static_cast<SHORT>(run.bottom - run.top + 1)},
                       COORD{0, 0}, &region);
 }
 

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/view.h"
 #include "platform/win32/console_input.h"
 #include "platform/win32/row_diff.h"
 #include "platform/win32/win32_console.h"
@@ -27,14 +29,17 @@ class Win32Platform : public Platform {
   void SleepMs(int ms) override;
 
  private:
-  // Takes in a change of the largest window the console can show (a resized terminal).
-  void CheckLargestWindow();
-  // Writes buffer rows `top` to `bottom` of the model's window to the console.
-  void ShowRows(int top, int bottom);
+  // Takes in a change of the console's size (a resized window or terminal): asks for as much
+  // of the field as fits, and reads the window the console gives.
+  void CheckWindow();
+  // Writes window rows run.top to run.bottom of `cells` (`size` cells, the view's) to the
+  // console.
+  void ShowRows(const std::vector<Cell>& cells, Coord size, const RowRun& run);
 
   Win32Console& console_;
   ConsoleInput input_;
   RowDiff rows_;
+  ViewFollower view_;
   std::unique_ptr<Sound> sound_;
   std::int64_t ticksPerSecond_;
   std::int64_t startTicks_;
@@ -42,9 +47,12 @@ class Win32Platform : public Platform {
   // (to wineserver under wine), and the game queries keys many times a frame.
   std::int64_t lastReadMs_ = -1;
   std::int64_t nextSizeCheckMs_ = 0;
-  Coord largest_;
-  // What the console shows; -1 or empty = unknown.
-  WindowRect shownWindow_{-1, -1, -1, -1};
+  Coord requested_{-1, -1};  // the buffer and window size last asked for
+  Coord window_{1, 1};       // the console's window
+  // What the console shows; -1, an empty view or invalid = unknown.
+  View shownView_{};
+  std::uint64_t shownRevision_ = 0;
+  bool rowsValid_ = false;
   Coord shownCursor_{-1, -1};
   int shownCursorVisible_ = -1;
 };
