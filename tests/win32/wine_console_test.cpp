@@ -59,18 +59,24 @@ class WineRun : public VtermProgram {
            .environment = {{"TERM", "xterm-256color"}, {"WINEDEBUG", "-all"}}});
   }
 
-  // The column of the first cell showing `text` on any row, or nothing.
-  std::optional<int> ColumnOf(std::string_view text) const {
+  // The cell where `text` first shows, or nothing.
+  std::optional<platform::Coord> Find(std::string_view text) const {
     std::istringstream rows(Screen().Text());
-    for (std::string row; std::getline(rows, row);) {
+    int y = 0;
+    for (std::string row; std::getline(rows, row); ++y) {
       const std::size_t at = row.find(text);
       if (at == std::string::npos) continue;
       int column = 0;  // characters before it: UTF-8 bytes that start one
       for (std::size_t i = 0; i < at; ++i)
         column += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
-      return column;
+      return platform::Coord{column, y};
     }
     return std::nullopt;
+  }
+  // The column of the first cell showing `text` on any row, or nothing.
+  std::optional<int> ColumnOf(std::string_view text) const {
+    const std::optional<platform::Coord> at = Find(text);
+    return at ? std::optional<int>(at->x) : std::nullopt;
   }
 };
 
@@ -113,19 +119,30 @@ TEST(WineConsoleTest, MenuGameWithAHeldKeyAndEscapeEndTheProgramCleanly) {
   EXPECT_TRUE(fs::exists(run.Dir() / "scores.bin"));
 }
 
-// A terminal smaller than 80 x 40 shows the game's window from its top-left corner, framed
-// to the terminal's size, as a small console window does.
-TEST(WineConsoleTest, SmallTerminalShowsTheWholeSmallerWindow) {
-  WineRun run(60, 24);
-  ASSERT_TRUE(run.WaitForText("Press a key")) << run.Screen().Text();
-  ASSERT_TRUE(run.SendUntil("x", "Valkyrie")) << run.Screen().Text();
-  ASSERT_TRUE(run.WaitUntil([&] {
-    return run.ColumnOf("\u2554") == 0 && run.ColumnOf("\u2557") == 59;  // the frame's corners
-  })) << "the menu's frame does not fill the terminal:\n"
-      << run.Screen().Text();
-  const int status = run.WaitExit("\x1b");
-  ASSERT_NE(status, -1) << run.Screen().Text();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+// A console window smaller than the 80 x 40 field, as Windows Terminal (120 x 30) and small
+// terminals give: the menu shows, and in play the view follows the ship with the status bar
+// on the window's bottom rows; Esc ends the game and the program as at 80 x 40.
+TEST(WineConsoleTest, SmallerWindowsShowTheShipAndTheStatusBar) {
+  for (const platform::Coord size : {platform::Coord{60, 24}, {70, 30}, {120, 30}}) {
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    WineRun run(size.x, size.y);
+    ASSERT_TRUE(run.WaitForText("Press a key")) << run.Screen().Text();
+    ASSERT_TRUE(run.SendUntil("x", "Valkyrie")) << run.Screen().Text();
+    run.Send("\r");
+    ASSERT_TRUE(run.WaitForText("Call Sign")) << run.Screen().Text();
+    run.Send("Ace\r");
+    // The status bar's rows are the window's last ones: the score on the very last.
+    ASSERT_TRUE(run.WaitUntil([&] {
+      const std::optional<platform::Coord> score = run.Find("Score:");
+      return score.has_value() && score->y == size.y - 1 && run.Find("<[|]>").has_value();
+    })) << "no ship, or the status bar is not at the bottom:\n"
+        << run.Screen().Text();
+    run.Send("\x1b");
+    ASSERT_TRUE(run.WaitForText("TOP 20 SCORES")) << run.Screen().Text();
+    const int status = run.WaitExit("\r\x1b");
+    ASSERT_NE(status, -1) << run.Screen().Text();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
 }
 
 // The console read back cell by cell after the presenter wrote a screen in every colour pair:
