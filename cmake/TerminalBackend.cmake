@@ -12,8 +12,10 @@ target_link_libraries(varnholt_terminal_core PUBLIC varnholt_game)
 if(WIN32)
   return()
 endif()
+# The file layer is in the game's library (CMakeLists.txt), the pure parts in the core.
 file(GLOB VARNHOLT_TERMINAL_SOURCES CONFIGURE_DEPENDS ${VARNHOLT_TERMINAL_DIR}/*.cpp)
-list(REMOVE_ITEM VARNHOLT_TERMINAL_SOURCES ${VARNHOLT_TERMINAL_CORE_SOURCES})
+list(REMOVE_ITEM VARNHOLT_TERMINAL_SOURCES ${VARNHOLT_TERMINAL_CORE_SOURCES}
+  ${VARNHOLT_TERMINAL_DIR}/posix_whole_file.cpp ${VARNHOLT_TERMINAL_DIR}/durability_calls.cpp)
 add_library(varnholt_terminal STATIC ${VARNHOLT_TERMINAL_SOURCES})
 target_link_libraries(varnholt_terminal PUBLIC varnholt_terminal_core)
 target_compile_definitions(varnholt_terminal PRIVATE VARNHOLT_VERSION="${PROJECT_VERSION}")

@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/durability_calls.h"
 #include "platform/whole_file.h"
+#ifndef _WIN32
+#include "platform/terminal/durability_calls.h"  // the POSIX file layer's calls
+#endif
 #include "support/file_size_limit.h"
 #include "support/scoped_work_dir.h"
 #include "support/unprivileged_user.h"

@@ -39,11 +39,9 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
 // and never finished (it was killed), leaving those of live copies' saves in progress.
 void RemoveAbandonedSaves(const std::filesystem::path& directory);
 
-#ifndef _WIN32
-// Async-signal-safe, for the handlers of signals that end the program: removes the new file
-// of the save in progress, if there is one; the old file stays as it was.
-void RemovePendingSave();
-#endif
+// True where file names follow the Windows rules (no device names such as nul or com1, none
+// of < > " | ? *): the names the player types for exports keep to them there.
+bool FileNamesFollowWindowsRules();
 
 // How long a copy waits for another copy's step on a shared file before it gives up.
 inline constexpr int kFileLockWaitMs = 5000;

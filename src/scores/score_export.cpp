@@ -79,9 +79,7 @@ bool ExportScores(const std::string& fileName, const std::vector<ScoreRecord>& l
   if (fileName.find(static_cast<char>(platform::kSubstituteByte)) != std::string::npos) return false;
   const fs::path path = UnicodePath(fileName);
   if (NamesGameFile(fileName, path)) return false;
-#ifdef _WIN32
-  if (!IsWindowsFileName(fileName)) return false;
-#endif
+  if (platform::FileNamesFollowWindowsRules() && !IsWindowsFileName(fileName)) return false;
   const auto lines = std::min(static_cast<std::size_t>(std::max(count, 0)), list.size());
   std::string bytes;
   for (std::size_t i = 0; i < lines; ++i) bytes += ExportLine(list[i]);

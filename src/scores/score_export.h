@@ -14,8 +14,8 @@ std::string ExportLine(const ScoreRecord& record);
 bool IsPlainFileName(const std::string& name);
 // True when Windows can hold a file of this name: no device name (con, nul, aux, prn,
 // com1-com9, lpt1-lpt9 and their superscript-digit forms, in any case, with or without an
-// extension) and none of < > " | ? * or the control characters. Applied to exports on
-// Windows builds.
+// extension) and none of < > " | ? * or the control characters. Applied to exports where
+// platform::FileNamesFollowWindowsRules.
 bool IsWindowsFileName(const std::string& name);
 // Creates or replaces `fileName` (code-page-437 text as typed; the file system gets it in
 // Unicode) with the export lines of the first `count` records of `list` (none for 0 or

@@ -16,8 +16,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/terminal/posix_whole_file.h"
 #include "platform/terminal/session_signals.h"
-#include "platform/whole_file.h"
 
 namespace platform {
 namespace {

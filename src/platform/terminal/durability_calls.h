@@ -1,8 +1,7 @@
 // The system calls by which a replaced file reaches the disk, made through one table so
-// that tests can see them made, on what and in which order, and make them fail. POSIX only.
+// that tests can see them made, on what and in which order, and make them fail.
 #pragma once
 
-#ifndef _WIN32
 namespace platform {
 
 struct DurabilityCalls {
@@ -14,4 +13,3 @@ struct DurabilityCalls {
 DurabilityCalls& Durability();
 
 }  // namespace platform
-#endif

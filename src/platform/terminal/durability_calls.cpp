@@ -1,7 +1,6 @@
 // The table of the calls that make a replaced file durable.
-#include "platform/durability_calls.h"
+#include "platform/terminal/durability_calls.h"
 
-#ifndef _WIN32
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,4 +13,3 @@ DurabilityCalls& Durability() {
 }
 
 }  // namespace platform
-#endif
