@@ -333,6 +333,9 @@ TEST(SmallTerminalTest, NoticeGivesWayToGrowingOrAKey) {
     kill(run.Pid(), SIGTERM);
     ASSERT_NE(run.WaitExit(), -1);
     run.ExpectTerminalRestored();
+    // The terminal was asked for 80 x 40 (libvterm does not act on it) and given back the
+    // size it had.
+    run.ExpectUndone("\x1b[8;40;80t", "\x1b[8;24;60t", "the size asked for stays");
   }
 }
 

@@ -13,6 +13,9 @@ namespace platform {
 namespace {
 
 constexpr Coord kWanted{80, 40};
+// How long a terminal asked to grow has to do so before the notice shows.
+constexpr int kGrowWaitMs = 300;
+constexpr int kGrowPollMs = 20;
 // Stands for a space at which a line is not broken ("80 x 40" stays together).
 constexpr char kGlue = '\x01';
 
@@ -84,6 +87,16 @@ void DrawSmallTerminalNotice(ConsoleModel& notice) {
 
 void ShowSmallTerminalNotice(TerminalPlatform& platform) {
   platform.TakeInput();
+  if (LargeEnough(platform.TerminalSize())) return;
+  // A terminal that allows it grows at once (and shrinks back at the end); the notice is
+  // for the others, after a moment to hear of the new size.
+  const Coord found = platform.TerminalSize();
+  platform.Tty().AskForSize({std::max(found.x, kWanted.x), std::max(found.y, kWanted.y)});
+  for (int waited = 0; waited < kGrowWaitMs && !LargeEnough(platform.TerminalSize());
+       waited += kGrowPollMs) {
+    platform.Tty().WaitForInput(kGrowPollMs);
+    platform.TakeInput();
+  }
   if (LargeEnough(platform.TerminalSize())) return;
   const std::uint64_t presses = platform.Keys().PressCount();
   Presenter presenter;

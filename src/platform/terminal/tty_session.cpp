@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include "platform/terminal/posix_whole_file.h"
 #include "platform/terminal/session_signals.h"
@@ -435,6 +436,27 @@ void TtySession::SetPalette(std::string_view sequence) {
   WriteAll(kOut, sequence.data(), sequence.size());
   std::memcpy(g_restore.enter + g_restore.enterLength, sequence.data(), sequence.size());
   g_restore.enterLength += sequence.size();
+}
+
+void TtySession::AskForSize(Coord size) {
+  const auto request = [](Coord c) {
+    return "\x1b[8;" + std::to_string(c.y) + ";" + std::to_string(c.x) + "t";
+  };
+  const std::string ask = request(size);
+  const std::string giveBack = request(Size());
+  if (g_restore.enterLength + ask.size() > sizeof g_restore.enter ||
+      g_restore.leaveLength + giveBack.size() > sizeof g_restore.leave) {
+    throw std::logic_error("size request too long");
+  }
+  // As with the palette: the way back is part of the restore before the size changes.
+  if (!sizeAsked_) {
+    std::memcpy(g_restore.leave + g_restore.leaveLength, giveBack.data(), giveBack.size());
+    g_restore.leaveLength += giveBack.size();
+    sizeAsked_ = true;
+  }
+  WriteAll(kOut, ask.data(), ask.size());
+  std::memcpy(g_restore.enter + g_restore.enterLength, ask.data(), ask.size());
+  g_restore.enterLength += ask.size();
 }
 
 void TtySession::Write(std::string_view bytes) const { WriteAll(kOut, bytes.data(), bytes.size()); }

@@ -43,6 +43,10 @@ class TtySession {
   // Writes `sequence`, which sets palette colours, now and again on every re-entry after a
   // stop; every restore resets the 16 ANSI colours to the terminal's own (OSC 104).
   void SetPalette(std::string_view sequence);
+  // Asks the terminal to become `size` cells large (CSI 8 t, which terminals that allow it
+  // honour and others ignore), now and again on every re-entry after a stop; every restore
+  // asks for the size it had at the first call.
+  void AskForSize(Coord size);
   // Writes all of `bytes` to the terminal.
   void Write(std::string_view bytes) const;
   // True once after the terminal changed size.
@@ -55,6 +59,7 @@ class TtySession {
   bool inputClosed_ = false;
   std::int64_t nextHangUpCheckMs_ = 0;  // when a read of nothing next asks for a hang-up
   bool paletteSet_ = false;
+  bool sizeAsked_ = false;
   std::string early_;  // keys typed while the keyboard query was answered
 };
 
