@@ -12,8 +12,8 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
-  deadlineMs, launch, menuPattern, openHighScores, screenText, startGame, startUpToMenu, tap,
-  typeLine, waitForFrames, waitForScreen,
+  deadlineMs, launch, menuPattern, openHighScores, screenText, startGame, startUpToMenu,
+  storedFiles, tap, typeLine, waitForFrames, waitForScreen,
 } from './driver.mjs';
 import { serveFolder } from './static_server.mjs';
 
@@ -253,11 +253,12 @@ describe('what the page gets over', () => {
       });
   });
 
-  test('a save that fails is reported', async () => {
+  test('a save that fails is reported, and what it missed is stored by the next', async () => {
     await withFreshPage(async () => {}, async (page) => {
       await waitForScreen(page, /Press a key to go on/, 'the demonstration');
-      // Storage refuses every write from now on; the menu's arrival writes the ship file.
+      // Storage refuses every write for a while; the menu's arrival writes the ship file.
       await page.evaluate(() => {
+        window.put = IDBObjectStore.prototype.put;
         IDBObjectStore.prototype.put = () => {
           throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
         };
@@ -266,6 +267,15 @@ describe('what the page gets over', () => {
       await waitForScreen(page, menuPattern, 'the menu');
       await page.locator('#status.failed', { hasText: 'failed while saving' })
         .waitFor({ timeout: deadlineMs });
+      assert.equal((await storedFiles(page))['ships1.txt'], undefined);
+
+      // Storage works again: the launch's settings save stores the ship file with them.
+      await page.evaluate(() => { IDBObjectStore.prototype.put = window.put; });
+      await startGame(page, 'Eve');
+      await page.locator('#status', { hasText: 'saved in this browser again' })
+        .waitFor({ timeout: deadlineMs });
+      const files = await storedFiles(page);
+      assert.ok(files['ships1.txt'] > 0 && files['Settings.txt'] > 0, JSON.stringify(files));
     });
   });
 });

@@ -66,6 +66,26 @@ export async function waitForFrames(page, count) {
 
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The files in the site's storage and their sizes, as a page of it reads them.
+export const storedFiles = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const opening = indexedDB.open('/varnholt');
+  opening.onerror = () => reject(opening.error);
+  opening.onsuccess = () => {
+    const files = {};
+    const store = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+    store.openCursor().onsuccess = (event) => {
+      const cursor = event.target.result;
+      if (!cursor) {
+        opening.result.close();
+        resolve(files);
+        return;
+      }
+      if (cursor.value.contents) files[cursor.key.replace('/varnholt/', '')] = cursor.value.contents.length;
+      cursor.continue();
+    };
+  };
+}));
+
 // A person's tap: down, held briefly, up, and a moment before the next key, so a screen
 // that acts once per press sees every key up between two taps.
 export async function tap(page, key) {

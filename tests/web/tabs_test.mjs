@@ -10,33 +10,13 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
-  deadlineMs, launch, menuPattern, openHighScores, pause, startGame, startUpToMenu, tap, typeLine,
-  waitForScreen,
+  deadlineMs, launch, menuPattern, openHighScores, pause, startGame, startUpToMenu, storedFiles,
+  tap, typeLine, waitForScreen,
 } from './driver.mjs';
 import { serveFolder } from './static_server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const dist = process.env.VARNHOLT_WEB_DIST || resolve(here, '../../dist/web');
-
-// The files in the site's storage and their sizes, as a page of it reads them.
-const storedFiles = (page) => page.evaluate(() => new Promise((resolve, reject) => {
-  const opening = indexedDB.open('/varnholt');
-  opening.onerror = () => reject(opening.error);
-  opening.onsuccess = () => {
-    const files = {};
-    const store = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA');
-    store.openCursor().onsuccess = (event) => {
-      const cursor = event.target.result;
-      if (!cursor) {
-        opening.result.close();
-        resolve(files);
-        return;
-      }
-      if (cursor.value.contents) files[cursor.key.replace('/varnholt/', '')] = cursor.value.contents.length;
-      cursor.continue();
-    };
-  };
-}));
 
 // A game flown by `callSign` and left with Esc; the game over table must list `listed`.
 async function playAndLeave(page, callSign, listed) {

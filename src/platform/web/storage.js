@@ -69,7 +69,8 @@ Module.preRun.push(function () {
   }
 
   // Makes the folder what is stored: files stored by another page appear or change, and a
-  // file this page saw stored and another page removed goes.
+  // file this page saw stored and another page removed goes; a file this page changed and
+  // has not stored yet stays as it is.
   async function mirror() {
     const transaction = database.transaction(storeName, 'readonly');
     const store = transaction.objectStore(storeName);
@@ -86,11 +87,13 @@ Module.preRun.push(function () {
         const name = key.slice(folder.length + 1);
         if (name.includes('/')) return;
         now.add(name);
+        // What this page wrote and could not store yet stays as it wrote it.
+        if (changed.has(name)) return;
         const bytes = new Uint8Array(entry.contents);
         if (!sameBytes(name, bytes)) FS.writeFile(path(name), bytes);
       });
       for (const name of stored) {
-        if (!now.has(name) && isFile(name)) FS.unlink(path(name));
+        if (!now.has(name) && !changed.has(name) && isFile(name)) FS.unlink(path(name));
       }
     } finally {
       mirroring = false;
@@ -99,34 +102,36 @@ Module.preRun.push(function () {
     now.forEach((name) => stored.add(name));
   }
 
-  // Stores each file the program changed, or removes it where the program removed it.
-  // Says whether there was anything to store.
+  // Stores each file the program changed, or removes it where the program removed it. What
+  // could not be stored is tried again at the next store.
   async function store() {
-    if (changed.size === 0) return false;
     const names = [...changed];
     changed.clear();
-    const transaction = database.transaction(storeName, 'readwrite');
-    const done = finished(transaction);
     try {
-      const files = transaction.objectStore(storeName);
-      for (const name of names) {
-        if (isFile(name)) {
-          const stat = FS.stat(path(name));
-          files.put({ timestamp: new Date(), mode: stat.mode, contents: FS.readFile(path(name)) },
-                    path(name));
-          stored.add(name);
-        } else {
-          files.delete(path(name));
-          stored.delete(name);
+      const transaction = database.transaction(storeName, 'readwrite');
+      const done = finished(transaction);
+      try {
+        const files = transaction.objectStore(storeName);
+        for (const name of names) {
+          if (isFile(name)) {
+            const stat = FS.stat(path(name));
+            files.put({ timestamp: new Date(), mode: stat.mode, contents: FS.readFile(path(name)) },
+                      path(name));
+          } else {
+            files.delete(path(name));
+          }
         }
+      } catch (error) {
+        transaction.abort();
+        done.catch(() => {});
+        throw error;
       }
+      await done;
     } catch (error) {
-      transaction.abort();
-      done.catch(() => {});
+      names.forEach((name) => changed.add(name));
       throw error;
     }
-    await done;
-    return true;
+    names.forEach((name) => (isFile(name) ? stored.add(name) : stored.delete(name)));
   }
 
   // The site-wide lock, where the browser has one; `granted` runs while it is held.
@@ -154,16 +159,19 @@ Module.preRun.push(function () {
     return taking;
   }
 
-  function release() {
-    store().then((saved) => {
-      if (saved) Module.page.storageSaved();
-    }, (error) => {
+  // Stores what the program changed, also while the store was under way (the program runs
+  // on meanwhile), then gives the lock back.
+  async function release() {
+    try {
+      const saving = changed.size > 0;
+      while (changed.size > 0) await store();
+      if (saving) Module.page.storageSaved();
+    } catch (error) {
       Module.page.storageFailed('saving', error);
-    }).then(() => {
-      const giveBack = holding;
-      holding = null;
-      giveBack();
-    });
+    }
+    const giveBack = holding;
+    holding = null;
+    giveBack();
   }
 
   function inFolder(target) {
