@@ -164,6 +164,33 @@ TEST_F(GameStartTest, IndexesBeyondTheMenusShips) {
   }
 }
 
+// A hand-made ship file's start position near the integer limits is held to a console's
+// coordinates, so the ship's steps, jumps and shots from there do not overflow.
+TEST_F(GameStartTest, StartPositionsNearTheIntegerLimitsAreHeldInRange) {
+  struct Case {
+    const char* x;
+    const char* y;
+    int heldX, heldY;
+  };
+  const Case cases[] = {{"2147483647", "2147483647", 32767, 32767},
+                        {"-2147483648", "-2147483648", -32768, -32768},
+                        {"40", "-2147483648", 40, -32768}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.x) + ", " + c.y);
+    NewRun();
+    WriteFileBytes("ships1.txt", std::string("0\n3\n<o>\t") + c.x + "\t" + c.y + "\t10\t0\tOdd\n");
+    SaveSettings(0, "Ace", false);
+    Enter();
+    EXPECT_EQ(Ship().x, c.heldX);
+    EXPECT_EQ(Ship().y, c.heldY);
+    for (const int key : {int{'D'}, int{'S'}, int{'A'}, int{'W'}, int{platform::VK_NUMPAD5}}) {
+      Platform().KeyDownAt(Platform().Now(), key);
+      Ship().Input();
+      Platform().KeyUpAt(Platform().Now(), key);
+    }
+  }
+}
+
 // Whatever became of the ship file, the chosen ship flies as the menu defines it, with the
 // same call sign draws as from a whole file.
 TEST_F(GameStartTest, ShipFileThatCannotBeReadFliesTheMenusShip) {

@@ -2,6 +2,7 @@
 // read record by record when a game starts.
 #include "game/ship_file.h"
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 
@@ -58,6 +59,8 @@ bool ReadShipFile(const std::function<bool(int, const ShipRecord&)>& onRecord) {
     if (!in.get(art, kArtBuffer, '\t')) break;
     if (!(in >> record.x >> record.y >> record.foreground >> record.background)) break;
     record.art = art;
+    record.x = std::clamp(record.x, -kShipCoordinateLimit - 1, kShipCoordinateLimit);
+    record.y = std::clamp(record.y, -kShipCoordinateLimit - 1, kShipCoordinateLimit);
     if (!onRecord(number, record)) break;
   }
   return true;

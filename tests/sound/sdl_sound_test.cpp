@@ -2,6 +2,7 @@
 // which writes the mixed samples to a file as fast as it can.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -180,6 +182,34 @@ TEST_F(SdlSoundTest, AFileInAnotherFormatIsConvertedToTheDevices) {
   const std::size_t start = FindStart(out, 0, 1);
   ASSERT_LT(start, out.size()) << "the music's opening never appears in the output";
   EXPECT_GE(LoopedRun(out, start, 1), 2 * music_.size()) << "the converted music does not loop";
+}
+
+// The music file is read as the game's other files are: a named pipe is refused instead of
+// waited on, and a file over the size limit (here the music itself, grown past 64 MB) is not
+// read at all. Both stay silent.
+TEST_F(SdlSoundTest, NoRegularFileOrAFileTooLargeIsNotPlayed) {
+  const std::string pipe = output_.string() + ".pipe.wav";
+  const std::string large = output_.string() + ".large.wav";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::copy_file(VARNHOLT_MUSIC_WAV, large);
+  std::filesystem::resize_file(large, 64 * 1024 * 1024 + 1);
+  for (const std::string& path : {pipe, large}) {
+    SCOPED_TRACE(path);
+    auto sound = platform::MakeTerminalSound();
+    auto played = std::async(std::launch::async, [&] { sound->PlayLoop(path); });
+    if (played.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "PlayLoop waits on the file";
+      // A writer that comes and goes lets the waiting open return.
+      ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    played.get();
+    ASSERT_TRUE(WaitForOutput(Written() + kLagSamples + 22050));
+    sound.reset();
+    const Samples out = Output();
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t v) { return v == 0; }));
+  }
+  std::filesystem::remove(pipe);
+  std::filesystem::remove(large);
 }
 
 struct SilentCase {

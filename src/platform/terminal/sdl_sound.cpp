@@ -13,6 +13,7 @@
 
 #include "platform/terminal/alsa_messages.h"
 #include "platform/terminal/session_signals.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -26,6 +27,9 @@ constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
 constexpr Uint8 kChannels = 1;
 constexpr Uint16 kChunkSamples = 1024;
 constexpr std::size_t kFrameBytes = kChannels * sizeof(Sint16);
+// The largest music file played: 25 minutes of the theme's format, 6 of CD quality. A larger
+// one is not read (it would be held in memory whole, and once more as samples).
+constexpr std::size_t kMusicFileLimit = 64 * 1024 * 1024;
 
 // SDL's log would write to the terminal the game is drawing on.
 void DiscardLog(void*, int, SDL_LogPriority, const char*) {}
@@ -63,10 +67,15 @@ struct Music {
 };
 
 Music LoadInDeviceFormat(const std::string& path) {
+  // Read as the game's other files are: a regular file only (a named pipe is not waited on)
+  // and at most kMusicFileLimit bytes; SDL decodes it from memory.
+  const FileRead file = ReadWholeFile(path, kMusicFileLimit);
+  if (file.status != FileRead::Read) return {};
   SDL_AudioSpec spec;
   Uint8* raw = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &raw, &length) == nullptr) return {};
+  SDL_RWops* bytes = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  if (bytes == nullptr || SDL_LoadWAV_RW(bytes, 1, &spec, &raw, &length) == nullptr) return {};
   Music music{std::unique_ptr<Uint8, SdlFree>(raw), length};
   SDL_AudioCVT cvt;
   const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, static_cast<int>(spec.freq),
