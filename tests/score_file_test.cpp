@@ -264,6 +264,20 @@ TEST(ScoreFileTest, SortMatchesTheExchangeSortOrderAfterOrder) {
   }
 }
 
+// A hand-made file's name may hold control bytes: the file keeps them, the table's line
+// shows '?' for the ones a console would act on (and the glyph for the others), in the
+// name's own width, so the row is not broken.
+TEST(ScoreFileTest, ControlBytesInTextsKeepTheLineOneRow) {
+  ScopedWorkDir dir;
+  const std::string name = "A\nB\tC\rD\bE\aF\x1b[2J\x01";
+  ASSERT_TRUE(SaveScores({MakeScoreRecord(name, "Ne\nmo", 5, 1)}));
+  const std::vector<ScoreRecord> read = LoadScores();
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(std::string(read[0].name), name);
+  EXPECT_EQ(Line(read[0]), "A?B?C?D?E?F\x1b[2J\x01" + std::string(25 - name.size(), ' ') + "Ne?mo" +
+                               std::string(10, ' ') + "5" + std::string(10, ' ') + "1 s");
+}
+
 TEST(ScoreFileTest, ScoreLineColumns) {
   const std::string example = Line(MakeScoreRecord("Ace", "Nemo", 1234, 95));
   EXPECT_EQ(example, "Ace" + std::string(22, ' ') + "Nemo" + std::string(11, ' ') + "1234" +

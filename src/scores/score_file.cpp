@@ -69,10 +69,16 @@ void WriteBlanks(std::ostream& stream, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) stream.put(' ');
 }
 
+// The bytes a console acts on instead of showing them (bell, backspace, tab, line feed,
+// carriage return): in a name from a hand-made file they would break the table's rows, so a
+// line shows this for each. Every other byte shows as its code-page glyph.
+constexpr char kPlaceholder = '?';
+bool ActsOnTheConsole(char c) { return c == '\a' || c == '\b' || c == '\t' || c == '\n' || c == '\r'; }
+
 // Writes `text` and blanks up to `width` characters (none when the text is as wide or wider).
 void WriteColumn(std::ostream& stream, const char* text, std::size_t width) {
   const std::size_t length = std::strlen(text);
-  stream << text;
+  for (std::size_t i = 0; i < length; ++i) stream.put(ActsOnTheConsole(text[i]) ? kPlaceholder : text[i]);
   if (length < width) WriteBlanks(stream, width - length);
 }
 

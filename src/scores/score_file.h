@@ -57,5 +57,6 @@ bool SaveScores(const std::vector<ScoreRecord>& list, std::string* reason = null
 // sort does (each position in turn swapped with every later record that should precede it),
 // ties included, in O(n log n).
 void SortScores(std::vector<ScoreRecord>& list, int order);
-// One record as a table line, without a line end.
+// One record as a table line, without a line end; a byte of its texts that a console would
+// act on (line feed, tab ...) shows as '?', so the line stays one row. The record is unchanged.
 std::ostream& WriteScoreLine(std::ostream& stream, const ScoreRecord& record);

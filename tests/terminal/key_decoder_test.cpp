@@ -226,6 +226,66 @@ TEST(KeyDecoderTest, UnfinishedItemsTimeOutWithoutSwallowingLaterKeys) {
   }
 }
 
+// Control strings (DCS, OSC, APC, PM, SOS) are a terminal's replies and reports, never keys:
+// each is skipped to its terminator, whole or in pieces, and bounded in length and time.
+TEST(KeyDecoderTest, ControlStringsAreSkippedToTheirEnd) {
+  const std::string overlong = "\x1bP" + std::string(KeyDecoder::kMaxStringBytes, 'a');
+  const std::vector<Case> cases = {
+      {"dcs", "\x1bP1$r0m\x1b\\x", {}},
+      {"osc_ended_by_bel", "\x1b]11;rgb:0000/0000/0000\x07x", {}},
+      {"osc_ended_by_st", "\x1b]4;1;rgb:aa/00/00\x1b\\x", {}},
+      {"apc", "\x1b_Gi=31;OK\x1b\\x", {}},
+      {"pm", "\x1b^private\x1b\\x", {}},
+      {"sos", "\x1bXstring\x1b\\x", {}},
+      // An ESC that is no terminator ends the string and begins a sequence of its own.
+      {"escape_inside_begins_a_key", "\x1b]0;title\x1b[A", {Press(VK_UP)}},
+      // Beyond its bound, what follows is decoded again.
+      {"overlong_string_ends_at_its_bound", overlong + "x", {}},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{3}}) {
+      KeyDecoder decoder(false);
+      for (std::size_t at = 0; at < c.bytes.size(); at += piece) decoder.Feed(c.bytes.substr(at, piece), 0);
+      Events expected = c.expected;
+      if (c.bytes.back() == 'x') expected.push_back(Press('X', 'x'));
+      EXPECT_EQ(decoder.TakeEvents(), expected) << c.name << " in pieces of " << piece;
+      EXPECT_LE(decoder.PendingBytes(), KeyDecoder::kMaxPendingBytes) << c.name;
+    }
+  }
+  // An unterminated string ends when the input pauses.
+  KeyDecoder decoder(false);
+  decoder.Feed("\x1b]11;rgb:00", 0);
+  decoder.Advance(KeyDecoder::kEscapeTimeoutMs);
+  decoder.Feed("x", 60);
+  EXPECT_EQ(decoder.TakeEvents(), Events{Press('X', 'x')});
+}
+
+// The answer to the start-up query may come after the session stopped waiting for it, and
+// in pieces: while it is owed, its ESC is not the Escape key and its bytes type nothing.
+// Once it has come, or has been waited for long enough, a lone ESC is Escape again.
+TEST(KeyDecoderTest, AnswerOwedToTheStartUpQueryIsNoKeyEvenInSlowPieces) {
+  KeyDecoder decoder(false);
+  decoder.ExpectReply(0);
+  decoder.Feed("\x1b", 10);
+  decoder.Advance(200);
+  decoder.Feed("[?62", 400);
+  decoder.Advance(600);
+  decoder.Feed(";22c", 800);
+  decoder.Advance(900);
+  EXPECT_EQ(decoder.TakeEvents(), Events{});
+  decoder.Feed("\x1b", 1000);
+  decoder.Advance(1000 + KeyDecoder::kEscapeTimeoutMs);
+  EXPECT_EQ(decoder.TakeEvents(), Events{Press(VK_ESCAPE, 0x1B)});
+
+  KeyDecoder neverAnswered(false);
+  neverAnswered.ExpectReply(0);
+  neverAnswered.Feed("\x1b", 10);
+  neverAnswered.Advance(KeyDecoder::kReplyWaitMs - 1);
+  EXPECT_EQ(neverAnswered.TakeEvents(), Events{});
+  neverAnswered.Advance(KeyDecoder::kReplyWaitMs);
+  EXPECT_EQ(neverAnswered.TakeEvents(), Events{Press(VK_ESCAPE, 0x1B)});
+}
+
 TEST(KeyDecoderTest, LegacyTapIsDown150MsAndHeldWhileItsFirstRepeatMayCome) {
   KeyDecoder decoder(false);
   decoder.Feed("d", 1000);

@@ -135,11 +135,17 @@ void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
   pendingSince_ = nowMs;
 }
 
+void KeyDecoder::ExpectReply(std::int64_t nowMs) { replyUntil_ = nowMs + kReplyWaitMs; }
+
 void KeyDecoder::Advance(std::int64_t nowMs) {
   ReleaseExpired(nowMs);
+  if (nowMs >= replyUntil_) replyUntil_ = 0;
   if (nowMs - pendingSince_ < kEscapeTimeoutMs) return;
-  skipping_ = 0;  // an overlong sequence cut short ends too
+  skipping_ = 0;  // an overlong sequence cut short ends too, and so does a control string
+  inString_ = false;
   if (pending_.empty()) return;
+  // The rest of an answer still owed may yet come.
+  if (replyUntil_ != 0 && static_cast<unsigned char>(pending_[0]) == kEsc) return;
   // Nothing completed the item in time. pending_ holds one unfinished item: a lone ESC is
   // the Escape key itself; ESC with '[' or 'O' is Alt with that key; a longer sequence or
   // a UTF-8 character cut short is dropped.
@@ -192,6 +198,11 @@ void KeyDecoder::Parse(std::int64_t nowMs) {
   std::size_t at = 0;
   if (skipping_ != 0) at = SkipOverlong(all);
   while (at < all.size()) {
+    if (inString_) {
+      at += SkipString(all.substr(at));
+      if (inString_) break;  // the rest is still to come, or an ESC waits for its next byte
+      continue;
+    }
     bool altPrefix = false;
     const std::size_t n = ParseOne(all.substr(at), nowMs, altPrefix);
     if (n == 0) break;
@@ -207,6 +218,12 @@ std::size_t KeyDecoder::ParseOne(std::string_view s, std::int64_t nowMs, bool& a
     if (s.size() < 2) return 0;
     if (s[1] == '[') return ParseCsi(s, nowMs);
     if (s[1] == 'O') return ParseSs3(s, nowMs);
+    if (s[1] == 'P' || s[1] == ']' || s[1] == '_' || s[1] == '^' || s[1] == 'X') {
+      inString_ = true;
+      stringBytes_ = 0;
+      stringIsOsc_ = s[1] == ']';
+      return 2;
+    }
     // ESC followed at once by another byte is how a legacy terminal sends Alt with a key.
     altPrefix = true;
     return 1;
@@ -239,6 +256,7 @@ std::size_t KeyDecoder::ParseCsi(std::string_view s, std::int64_t nowMs) {
     Emit(KeyEvent::Kind::FocusLost);
     return i + 1;
   }
+  if (privateMarker && params[0] == '?' && final == 'c') replyUntil_ = 0;  // DA1's answer
   if (!privateMarker && paramsEnd == i) KittyKey(params, final, nowMs);
   return i + 1;
 }
@@ -254,6 +272,24 @@ std::size_t KeyDecoder::SkipOverlong(std::string_view s) {
   skipping_ = 0;
   // The final byte ends the sequence; any other byte broke it off and is decoded itself.
   return s[i] >= 0x40 && s[i] <= 0x7E ? i + 1 : i;
+}
+
+std::size_t KeyDecoder::SkipString(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b == kEsc) {
+      if (i + 1 >= s.size()) return i;  // ST's second byte is yet to come
+      inString_ = false;
+      // ESC \ is the terminator; an ESC before anything else ends the string and begins
+      // a sequence of its own.
+      return s[i + 1] == '\\' ? i + 2 : i;
+    }
+    if ((b == 0x07 && stringIsOsc_) || ++stringBytes_ > kMaxStringBytes) {
+      inString_ = false;
+      return b == 0x07 ? i + 1 : i;
+    }
+  }
+  return s.size();
 }
 
 std::size_t KeyDecoder::ParseSs3(std::string_view s, std::int64_t nowMs) {

@@ -49,6 +49,16 @@ class KeyDecoder {
   // kMaxPendingBytes, whatever is fed: a longer CSI sequence is no key and is dropped.
   std::size_t PendingBytes() const { return pending_.size(); }
   static constexpr std::size_t kMaxPendingBytes = 64;
+  // A terminal's control strings (DCS, OSC, APC, PM, SOS: ESC P, ], _, ^, X) are replies
+  // and reports, never keys: each is skipped to its terminator (ST, or BEL for OSC), and
+  // ends unterminated after this many bytes or a pause of kEscapeTimeoutMs.
+  static constexpr std::size_t kMaxStringBytes = 4096;
+  // The terminal was asked a query whose answer (DA1, CSI ? ... c) has not come yet: until
+  // it comes, or for kReplyWaitMs from `nowMs`, an unfinished sequence from ESC on is held
+  // that long for the rest of a slow answer, so its pieces are not taken as Escape and
+  // typed characters.
+  void ExpectReply(std::int64_t nowMs);
+  static constexpr std::int64_t kReplyWaitMs = 2000;
 
  private:
   void ReleaseExpired(std::int64_t nowMs);
@@ -63,6 +73,8 @@ class KeyDecoder {
   // Skips what is left of an overlong CSI sequence at the front of `s`; returns the bytes
   // skipped (all of `s` while the sequence goes on).
   std::size_t SkipOverlong(std::string_view s);
+  // Skips what is left of a control string at the front of `s`; returns the bytes skipped.
+  std::size_t SkipString(std::string_view s);
   std::size_t ParseSs3(std::string_view s, std::int64_t nowMs);
   std::size_t ParseUtf8(std::string_view s, std::int64_t nowMs);
   void ParsePlainByte(unsigned char b, std::int64_t nowMs);
@@ -81,6 +93,13 @@ class KeyDecoder {
   // The rest of an overlong CSI sequence is being skipped: in its parameter bytes (1) or
   // its intermediate bytes (2); 0 when not.
   int skipping_ = 0;
+  // A control string is being skipped; how many of its bytes so far, and whether it is an
+  // OSC (which BEL ends as well).
+  bool inString_ = false;
+  std::size_t stringBytes_ = 0;
+  bool stringIsOsc_ = false;
+  // Until when an answer the terminal owes is waited for; 0 when none is owed.
+  std::int64_t replyUntil_ = 0;
   KeyLinger linger_;
   std::vector<KeyEvent> events_;
 };

@@ -36,6 +36,7 @@ TerminalPlatform::TerminalPlatform(TtySession& tty, bool truecolor)
   // Exact colours: the terminal's 16 colours become the console palette (put back when the
   // session restores the terminal), and the presenter's 16-colour codes show them.
   if (truecolor) tty.SetPalette(ClassicPaletteSequence());
+  if (tty.ReplyOwed()) decoder_.ExpectReply(Milliseconds());
   sound_ = MakeTerminalSound();  // the sound backend: made on this line only
   // A legacy terminal with NumLock off sends the keypad's 8, 4, 6 and 2 as the arrow keys.
   if (tty.KittyKeyboard()) {

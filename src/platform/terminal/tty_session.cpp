@@ -264,8 +264,9 @@ bool HungUp() {
 
 // Sends the kitty keyboard query and DA1, then reads until DA1's answer (every terminal
 // gives one) or a timeout. Answers are removed; other bytes (keys typed meanwhile) are
-// returned in `typed`. True when the kitty query was answered before DA1.
-bool Probe(std::string& typed) {
+// returned in `typed`. True when the kitty query was answered before DA1; `answered` says
+// whether DA1's answer came in time.
+bool Probe(std::string& typed, bool& answered) {
   WriteAll(kOut, kProbe, sizeof kProbe - 1);
   std::string buffer;
   bool kitty = false;
@@ -282,6 +283,7 @@ bool Probe(std::string& typed) {
       if (final == 'u') kitty = true;
       if (final == 'c') {
         typed += buffer;
+        answered = true;
         return kitty;
       }
     }
@@ -324,7 +326,9 @@ TtySession::TtySession() {
   (void)atExitRegistered;
 
   WriteAll(kOut, kEnter, sizeof kEnter - 1);
-  kitty_ = Probe(early_);
+  bool answered = false;
+  kitty_ = Probe(early_, answered);
+  replyOwed_ = !answered;
   g_restore.enterLength = 0;
   Append(g_restore.enter, g_restore.enterLength, kEnter);
   if (kitty_) {
@@ -480,7 +484,8 @@ bool TerminalHasKittyKeyboard() {
   const termios raw = RawFrom(saved);
   if (tcsetattr(kIn, TCSADRAIN, &raw) != 0) return false;
   std::string typed;
-  const bool kitty = Probe(typed);
+  bool answered = false;
+  const bool kitty = Probe(typed, answered);
   tcsetattr(kIn, TCSADRAIN, &saved);
   return kitty;
 }

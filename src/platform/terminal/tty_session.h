@@ -28,6 +28,9 @@ class TtySession {
   TtySession& operator=(const TtySession&) = delete;
 
   bool KittyKeyboard() const { return kitty_; }
+  // True when the terminal had not answered the start-up query when the session began: its
+  // answer may still come, late or in pieces, among the first keys.
+  bool ReplyOwed() const { return replyOwed_; }
   // The terminal's size in cells now.
   Coord Size() const;
   // Everything the terminal has sent so far, without waiting (possibly nothing).
@@ -56,6 +59,7 @@ class TtySession {
 
  private:
   bool kitty_ = false;
+  bool replyOwed_ = false;
   bool inputClosed_ = false;
   std::int64_t nextHangUpCheckMs_ = 0;  // when a read of nothing next asks for a hang-up
   bool paletteSet_ = false;
