@@ -196,13 +196,17 @@ TEST_F(SdlSoundTest, NoRegularFileOrAFileTooLargeIsNotPlayed) {
   for (const std::string& path : {pipe, large}) {
     SCOPED_TRACE(path);
     auto sound = platform::MakeTerminalSound();
-    auto played = std::async(std::launch::async, [&] { sound->PlayLoop(path); });
-    if (played.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // SDL is called on this thread only; a watchdog lets a waiting open of the pipe return
+    // (a writer that comes and goes) should PlayLoop wait on it.
+    std::promise<void> returned;
+    std::thread watchdog([&pipe, done = returned.get_future()] {
+      if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return;
       ADD_FAILURE() << "PlayLoop waits on the file";
-      // A writer that comes and goes lets the waiting open return.
       ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
-    }
-    played.get();
+    });
+    sound->PlayLoop(path);
+    returned.set_value();
+    watchdog.join();
     ASSERT_TRUE(WaitForOutput(Written() + kLagSamples + 22050));
     sound.reset();
     const Samples out = Output();
