@@ -1,6 +1,8 @@
 // The options screen (high scores, sound switch, score-file check, help, back) and the help
 // screen it opens.
+#include <algorithm>
 #include <ostream>
+#include <string_view>
 
 #include "console/colours.h"
 #include "console/console.h"
@@ -125,6 +127,14 @@ void ShowHelp() {
   out << "Keyboard input: " << platform::InputModeName();
   MoveCursor(3, 20);
   out << "Keypad keys: " << platform::InputModeKeypad() << "\n\n";
+  // What this terminal's keys cannot do, below the rest, a line at a time.
+  int row = 22;
+  for (std::string_view limits = platform::InputModeLimits(); !limits.empty(); ++row) {
+    const std::size_t end = std::min(limits.find('\n'), limits.size());
+    MoveCursor(3, row);
+    out << limits.substr(0, end) << "\n\n";
+    limits.remove_prefix(std::min(end + 1, limits.size()));
+  }
   platform::KeepInView(0, 10, 79, g_console->Cursor().y);
   WaitForKey();
   ClearScreen();

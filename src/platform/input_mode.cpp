@@ -6,6 +6,7 @@ namespace {
 
 const char* g_inputModeName = nullptr;
 const char* g_inputModeKeypad = nullptr;
+const char* g_inputModeLimits = nullptr;
 
 }  // namespace
 
@@ -15,9 +16,12 @@ const char* InputModeKeypad() {
   return g_inputModeKeypad != nullptr ? g_inputModeKeypad : "fire with NumLock on";
 }
 
-void SetInputModeName(const char* name, const char* keypad) {
+const char* InputModeLimits() { return g_inputModeLimits != nullptr ? g_inputModeLimits : ""; }
+
+void SetInputModeName(const char* name, const char* keypad, const char* limits) {
   g_inputModeName = name;
   g_inputModeKeypad = keypad;
+  g_inputModeLimits = limits;
 }
 
 }  // namespace platform

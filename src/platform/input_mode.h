@@ -9,8 +9,11 @@ const char* InputModeName();
 // Which of the keypad's fire keys work in that mode, for the help screen ("fire with
 // NumLock on", the default).
 const char* InputModeKeypad();
-// A backend names its input mode once it knows it, and says how the keypad behaves when
-// that differs from the default; nullptr goes back to "virtual".
-void SetInputModeName(const char* name, const char* keypad = nullptr);
+// What the player cannot do in that mode, in lines of at most 76 characters joined by line
+// feeds, for the help screen; empty for a mode with key releases (the default).
+const char* InputModeLimits();
+// A backend names its input mode once it knows it, and says how the keypad behaves and what
+// the mode cannot do when that differs from the default; nullptr goes back to "virtual".
+void SetInputModeName(const char* name, const char* keypad = nullptr, const char* limits = nullptr);
 
 }  // namespace platform

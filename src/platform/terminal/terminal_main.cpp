@@ -44,7 +44,11 @@ constexpr char kUsage[] =
     "  Sound/VozaderavMain.wav  the background music\n"
     "\n"
     "Terminal: keys are read with the kitty keyboard protocol where the terminal offers\n"
-    "it (real key releases), as legacy key sequences elsewhere. With COLORTERM set to\n"
+    "it (real key releases), as legacy key sequences elsewhere (tmux, screen, xterm,\n"
+    "GNOME Terminal). Without key releases a held key acts once until its auto-repeat\n"
+    "stops, a tap moves the ship a short way, and moving while firing is not possible:\n"
+    "those terminals repeat only the key pressed last. In xterm, Alt types another\n"
+    "character unless XTerm*metaSendsEscape is true. With COLORTERM set to\n"
     "truecolor or 24bit the terminal's 16 colours are set to the classic console\n"
     "palette while the game runs.\n";
 

@@ -42,7 +42,12 @@ TerminalPlatform::TerminalPlatform(TtySession& tty, bool truecolor)
   if (tty.KittyKeyboard()) {
     SetInputModeName("kitty keyboard", "fire with NumLock on or off");
   } else {
-    SetInputModeName("legacy keys", "fire with NumLock on; with it off 8 4 6 2 are arrows");
+    SetInputModeName("legacy keys", "fire with NumLock on; with it off 8 4 6 2 are arrows",
+                     "This terminal sends no key releases: a tap moves the ship a short way, a\n"
+                     "held key goes on after the keyboard's repeat delay, and a key pressed\n"
+                     "while moving stops the move. Moving and firing at once needs a terminal\n"
+                     "with the kitty keyboard protocol (kitty, foot, WezTerm, Ghostty), outside\n"
+                     "tmux and screen.");
   }
 }
 
