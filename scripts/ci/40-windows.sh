@@ -37,11 +37,11 @@ for type in 14 16 24; do
   wrestool -l --type="$type" "$unpacked/varnholt/varnholt.exe" | grep -q . ||
     { echo "varnholt.exe has no resource of type $type" >&2; exit 1; }
 done
-# The packed program once more: every case that runs it (the console read back is the
-# presenter's alone, and ran above).
+# The packed program once more: played, its console modes checked, and refused without a
+# console (the read back and the smaller windows ran above on the same code).
 VARNHOLT_EXE=$unpacked/varnholt/varnholt.exe \
   VARNHOLT_MUSIC_WAV=$unpacked/varnholt/Sound/VozaderavMain.wav \
   VARNHOLT_MODE_LAUNCHER=$PWD/$build/tests/win32/console_mode_launcher.exe \
   VARNHOLT_WINE=$(command -v wine) "$build/host/wine_console_test" \
-  --gtest_filter=-WineConsoleTest.ConsoleReadBackHoldsEveryCellOfTheModel
+  --gtest_filter=-WineConsoleTest.ConsoleReadBackHoldsEveryCellOfTheModel:WineConsoleTest.SmallerWindowsShowTheShipAndTheStatusBar
 echo "Windows cross build and tests under wine: $((SECONDS - start)) s"
