@@ -73,6 +73,10 @@ class WineRun : public VtermProgram {
     }
     return std::nullopt;
   }
+  // Takes in the program's output for `ms` milliseconds, as a person looks before answering.
+  void Idle(int ms) {
+    for (const std::int64_t end = NowMs() + ms; NowMs() < end;) Pump(static_cast<int>(end - NowMs()));
+  }
   // The column of the first cell showing `text` on any row, or nothing.
   std::optional<int> ColumnOf(std::string_view text) const {
     const std::optional<platform::Coord> at = Find(text);
@@ -82,6 +86,7 @@ class WineRun : public VtermProgram {
 
 constexpr char kMenuHint[] = "Use your UP/DOWN keys";
 constexpr char kLeft[] = "\x1b[D";
+constexpr char kUp[] = "\x1b[A";
 
 TEST(WineConsoleTest, MenuGameWithAHeldKeyAndEscapeEndTheProgramCleanly) {
   WineRun run;
@@ -156,6 +161,29 @@ TEST(WineConsoleTest, ConsoleReadBackHoldsEveryCellOfTheModel) {
     ASSERT_NE(status, -1) << "still running:\n" << run.Screen().Text();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run.Screen().Text();
   }
+}
+
+// The help screen tells what the keypad does in this console: the keypad keys with NumLock
+// off are told from the arrows and fire too. Keys come a person's reaction time after the
+// screen they answer: a screen opened by a key takes a key in its first poll as that one's.
+TEST(WineConsoleTest, HelpSaysTheKeypadFiresWithNumLockOnOrOff) {
+  WineRun run;
+  const auto answer = [&](const char* keys) {
+    run.Idle(150);
+    run.Send(keys);
+  };
+  ASSERT_TRUE(run.WaitForText("Press a key")) << run.Screen().Text();
+  ASSERT_TRUE(run.SendUntil("x", kMenuHint)) << run.Screen().Text();
+  ASSERT_TRUE(run.WaitForText("EXIT")) << run.Screen().Text();
+  answer(kUp);  // the first ship to EXIT, then OPTIONS
+  answer(kUp);
+  answer("\r");
+  ASSERT_TRUE(run.WaitForText("Press [i] for info")) << run.Screen().Text();
+  answer("i");
+  ASSERT_TRUE(run.WaitForText("Keypad keys: fire with NumLock on or off")) << run.Screen().Text();
+  EXPECT_TRUE(run.Shows("Keyboard input: console input events")) << run.Screen().Text();
+  const int status = run.WaitExit("\x1b");
+  ASSERT_NE(status, -1) << run.Screen().Text();
 }
 
 // The player's input mode and the output mode of the buffer they see are the same before and
