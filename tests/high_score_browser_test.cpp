@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "menu/menu_state.h"
 #include "platform/cp437.h"
 #include "platform/virtual_keys.h"
+#include "platform/whole_file.h"
 #include "scores/score_export.h"
 #include "scores/score_file.h"
 #include "support/scoped_work_dir.h"
@@ -374,4 +376,14 @@ TEST(ExportNameTest, WindowsFileNames) {
       {"COM\xfd.txt", false}, {"lpt\xfd", false},      {"con\xfd.txt", true},
   };
   for (const Case& c : cases) EXPECT_EQ(IsWindowsFileName(c.name), c.allowed) << c.name;
+}
+
+// The export applies those rules exactly where the file layer says they hold: "nul.txt" is a
+// file on POSIX and the null device on Windows.
+TEST(ExportNameTest, DeviceNameIsRefusedWhereWindowsRulesHold) {
+  ScopedWorkDir dir;
+  std::ostringstream echo;
+  const bool windows = platform::FileNamesFollowWindowsRules();
+  EXPECT_EQ(ExportScores("nul.txt", {MakeScoreRecord("A", "Nemo", 1, 1)}, 1, echo), !windows);
+  EXPECT_EQ(std::filesystem::exists("nul.txt"), !windows);
 }
