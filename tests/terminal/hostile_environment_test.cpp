@@ -51,6 +51,16 @@ class Game : public VtermProgram {
            .fileSizeLimit = options.fileSizeLimit});
   }
 
+  // From a prompt waiting for a key to the menu, then Escape: the program ends with status 0
+  // and the terminal as it was.
+  void QuitFromTheMenu() {
+    ASSERT_TRUE(SendUntil("x", "OPTIONS")) << Screen().Text();
+    const int status = WaitExit("\x1b");
+    ASSERT_NE(status, -1) << "still running after Escape";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ExpectTerminalRestored();
+  }
+
   // Off the alternate screen, and the terminal's modes as they were before the start.
   void ExpectTerminalRestored() {
     EXPECT_FALSE(Screen().AltScreen()) << "the alternate screen is still on";
@@ -116,17 +126,13 @@ TEST(HostileEnvironmentTest, EverySignalRestoresTheTerminalOrIsIgnored) {
     Game run;
     ASSERT_TRUE(run.WaitForText("Press")) << run.Screen().Text();
     kill(run.Pid(), c.sig);
-    if (c.ends) {
-      const int status = run.WaitExit();
-      ASSERT_NE(status, -1) << "still running";
-      EXPECT_TRUE(EndedBy(status, c.sig)) << status;
-    } else {
-      // Still there: the prompt takes a key and the menu comes up, which Escape leaves.
-      ASSERT_TRUE(run.SendUntil("x", "OPTIONS")) << run.Screen().Text();
-      const int status = run.WaitExit("\x1b");
-      ASSERT_NE(status, -1) << "still running after Escape";
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (!c.ends) {
+      run.QuitFromTheMenu();  // still there: the prompt takes a key
+      continue;
     }
+    const int status = run.WaitExit();
+    ASSERT_NE(status, -1) << "still running";
+    EXPECT_TRUE(EndedBy(status, c.sig)) << status;
     run.ExpectTerminalRestored();
   }
 }
@@ -139,11 +145,7 @@ TEST(HostileEnvironmentTest, ClosedStandardErrorWithOutputOnIt) {
            .fileSizeLimit = 16 << 20,
            .environment = {{"LD_DEBUG", "libs"}}});
   ASSERT_TRUE(run.WaitForText("Press")) << run.Screen().Text();
-  ASSERT_TRUE(run.SendUntil("x", "OPTIONS")) << run.Screen().Text();
-  const int status = run.WaitExit("\x1b");
-  ASSERT_NE(status, -1) << "still running after Escape";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  run.ExpectTerminalRestored();
+  run.QuitFromTheMenu();
 }
 
 // A game over past the file-size limit: the save fails as on a full disk, the table and the
@@ -157,11 +159,7 @@ TEST(HostileEnvironmentTest, FileSizeLimitAtGameOverIsAFailedSave) {
   run.Send("\x1b");
   ASSERT_TRUE(run.WaitForText("could not be recorded")) << run.Screen().Text();
   EXPECT_TRUE(run.Shows("File too large")) << run.Screen().Text();
-  ASSERT_TRUE(run.SendUntil("x", "OPTIONS")) << run.Screen().Text();
-  const int status = run.WaitExit("\x1b");
-  ASSERT_NE(status, -1);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  run.ExpectTerminalRestored();
+  run.QuitFromTheMenu();
   EXPECT_EQ(ReadFileBytes(dir.Path() / "scores.bin"), table);
   EXPECT_TRUE(SaveLeftovers(dir.Path()).empty());
 }
