@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "menu/backdrop.h"
 #include "objects/player.h"
+#include "platform/gamepad.h"
 #include "platform/system.h"
 #include "scores/score_file.h"
 
@@ -39,6 +40,8 @@ void ShowNotRecorded(const std::string& problem) {
 }  // namespace
 
 void GameState::Exit() {
+  // Play is over: a pad's A and Start confirm again, B and Back go back.
+  platform::SetPadScreen(platform::PadScreen::Menu);
   std::ostream& out = platform::ConsoleOut();
   ClearScreen();
   level = 1;

@@ -11,6 +11,7 @@
 #include "game/ship_file.h"
 #include "objects/base_object.h"
 #include "objects/enemy.h"
+#include "platform/gamepad.h"
 #include "objects/falcon.h"
 #include "objects/nemo.h"
 #include "objects/player.h"
@@ -94,4 +95,6 @@ void GameState::Enter() {
   if (!ship) ship = BuildShip(settings.shipIndex, BuiltInShips()[0], callSign);
   LayOutOpening(std::move(ship));
   ShowInstructions();
+  // From here on a pad's buttons are the fire keys.
+  platform::SetPadScreen(platform::PadScreen::Play);
 }

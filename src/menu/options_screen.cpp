@@ -2,6 +2,7 @@
 // screen it opens.
 #include <algorithm>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "console/colours.h"
@@ -9,6 +10,7 @@
 #include "console/key_latch.h"
 #include "menu/backdrop.h"
 #include "menu/menu_state.h"
+#include "platform/gamepad.h"
 #include "platform/input_mode.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
@@ -126,15 +128,28 @@ void ShowHelp() {
   MoveCursor(3, 19);
   out << "Keyboard input: " << platform::InputModeName();
   MoveCursor(3, 20);
-  out << "Keypad keys: " << platform::InputModeKeypad() << "\n\n";
+  out << "Keypad keys: " << platform::InputModeKeypad();
   // What this terminal's keys cannot do, below the rest, a line at a time.
   int row = 22;
   for (std::string_view limits = platform::InputModeLimits(); !limits.empty(); ++row) {
     const std::size_t end = std::min(limits.find('\n'), limits.size());
     MoveCursor(3, row);
-    out << limits.substr(0, end) << "\n\n";
+    out << limits.substr(0, end);
     limits.remove_prefix(std::min(end + 1, limits.size()));
   }
+  // The pad's buttons, after one empty row when the keys' limits stand above.
+  if (row > 22) ++row;
+  const std::string& pad = platform::GamepadName();
+  const std::string padLines[] = {
+      "Gamepad: " + (pad.empty() ? std::string("none connected") : pad),
+      "  Play: d-pad or left stick steer, A main gun, B burst of eight,",
+      "  X and Y shoot up left and up right, LB left, RB down, Back ends the game.",
+      "  Menus: A or Start confirms, B or Back goes back."};
+  for (const std::string& line : padLines) {
+    MoveCursor(3, row++);
+    out << line;
+  }
+  out << "\n\n";
   platform::KeepInView(0, 10, 79, g_console->Cursor().y);
   WaitForKey();
   ClearScreen();

@@ -12,6 +12,7 @@
 #include "objects/cheats.h"
 #include "objects/falcon.h"
 #include "objects/valkyrie.h"
+#include "platform/gamepad.h"
 #include "platform/system.h"
 
 void ResetProcessState() {
@@ -27,6 +28,8 @@ void ResetProcessState() {
   Valkyrie::lastFrame = 0;
   platform::Srand(1);
   platform::ResetConsoleStreams();
+  platform::SetPadScreen(platform::PadScreen::Menu);
+  platform::SetGamepadName("");
 }
 
 void VirtualConsoleTest::SetUp() { UsePlatform({80, 40}, {80, 40}); }
