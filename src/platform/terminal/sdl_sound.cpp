@@ -4,7 +4,6 @@
 #include "platform/terminal/sdl_sound.h"
 
 #include <SDL.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +11,7 @@
 #include <utility>
 
 #include "platform/terminal/alsa_messages.h"
-#include "platform/terminal/session_signals.h"
+#include "platform/terminal/sdl_start.h"
 #include "platform/whole_file.h"
 
 namespace platform {
@@ -30,28 +29,6 @@ constexpr std::size_t kFrameBytes = kChannels * sizeof(Sint16);
 // The largest music file played: 25 minutes of the theme's format, 6 of CD quality. A larger
 // one is not read (it would be held in memory whole, and once more as samples).
 constexpr std::size_t kMusicFileLimit = 64 * 1024 * 1024;
-
-// SDL's log would write to the terminal the game is drawing on.
-void DiscardLog(void*, int, SDL_LogPriority, const char*) {}
-
-// While alive, the calling thread blocks the terminal's signals; threads started
-// meanwhile (SDL's audio thread, the sound server client's) inherit that, so the signals
-// keep reaching the game's thread, where they interrupt its waits.
-class TerminalSignalsBlocked {
- public:
-  TerminalSignalsBlocked() {
-    sigset_t set;
-    sigemptyset(&set);
-    AddSessionSignals(set);
-    pthread_sigmask(SIG_BLOCK, &set, &previous_);
-  }
-  ~TerminalSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  TerminalSignalsBlocked(const TerminalSignalsBlocked&) = delete;
-  TerminalSignalsBlocked& operator=(const TerminalSignalsBlocked&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 // Sample bytes as SDL allocated them, freed through SDL.
 struct SdlFree {
@@ -158,12 +135,11 @@ class SdlSound : public Sound {
   bool DeviceOpen() {
     if (device_ != Device::Untried) return device_ == Device::Open;
     device_ = Device::Failed;
-    SDL_LogSetOutputFunction(DiscardLog, nullptr);
     SilenceAlsaMessages();
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Varnholt");
+    // The device's threads start as it opens: the terminal's signals stay blocked till then.
     const TerminalSignalsBlocked blocked;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!StartSdlSubsystem(SDL_INIT_AUDIO)) return false;
     SDL_AudioSpec want{};
     want.freq = kFrequency;
     want.format = kFormat;

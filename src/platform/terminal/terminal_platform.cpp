@@ -17,6 +17,8 @@ namespace {
 // Longest single wait for input, so resizes and stops are noticed even if a signal
 // arrives just before the wait begins.
 constexpr std::int64_t kMaxWaitMs = 100;
+// With a pad open, a wait looks at it this often: the tty cannot wake it for the pad.
+constexpr std::int64_t kPadWaitMs = 10;
 
 std::int64_t MonotonicMs() {
   timespec ts{};
@@ -87,6 +89,7 @@ void TerminalPlatform::TakeInput() {
       case KeyEvent::Kind::FocusLost: Keys().ReleaseAll(); break;
     }
   }
+  pads_.TakeInput(now, Keys());
 }
 
 void TerminalPlatform::WaitForInput() {
@@ -94,6 +97,7 @@ void TerminalPlatform::WaitForInput() {
   if (const auto deadline = decoder_.NextDeadline()) {
     timeout = std::clamp<std::int64_t>(*deadline - Milliseconds(), 0, kMaxWaitMs);
   }
+  if (pads_.Connected()) timeout = std::min(timeout, kPadWaitMs);
   tty_.WaitForInput(static_cast<int>(timeout));
   lastInputMs_ = -1;  // what ended the wait is read at once
 }

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/presenter.h"
+#include "platform/terminal/sdl_gamepads.h"
 #include "platform/terminal/tty_session.h"
 
 namespace platform {
@@ -41,6 +42,7 @@ class TerminalPlatform : public Platform {
   Presenter presenter_;
   ViewFollower view_;
   std::unique_ptr<Sound> sound_;
+  SdlGamepads pads_;
   Coord terminalSize_;
   std::int64_t startMs_;
   std::int64_t lastInputMs_ = -1;  // when the tty was last read
