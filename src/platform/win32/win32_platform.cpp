@@ -25,6 +25,8 @@ constexpr Coord kField{80, 40};
 constexpr std::int64_t kSizeCheckMs = 250;
 // Longest single wait for input, so a resize is taken in while a prompt waits.
 constexpr DWORD kMaxWaitMs = 100;
+// With a pad connected, a wait looks at it this often: the console cannot wake it for the pad.
+constexpr DWORD kPadWaitMs = 10;
 
 std::int64_t Ticks() {
   LARGE_INTEGER now{};
@@ -107,11 +109,12 @@ void Win32Platform::TakeInput() {
       input_.Apply(EventOf(records[i]), Keys());
     }
   }
+  pads_.TakeInput(now, Keys());
   CheckWindow();
 }
 
 void Win32Platform::WaitForInput() {
-  WaitForSingleObject(console_.Input(), kMaxWaitMs);
+  WaitForSingleObject(console_.Input(), pads_.Connected() ? kPadWaitMs : kMaxWaitMs);
   lastReadMs_ = -1;  // what woke the wait is read at once
 }
 

@@ -11,6 +11,7 @@
 #include "platform/win32/console_input.h"
 #include "platform/win32/row_diff.h"
 #include "platform/win32/win32_console.h"
+#include "platform/win32/xinput_pads.h"
 
 namespace platform {
 
@@ -38,6 +39,7 @@ class Win32Platform : public Platform {
 
   Win32Console& console_;
   ConsoleInput input_;
+  XInputPads pads_;
   RowDiff rows_;
   ViewFollower view_;
   std::unique_ptr<Sound> sound_;
