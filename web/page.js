@@ -195,6 +195,12 @@ const varnholtPage = (() => {
     requestDrawing();
   }
 
+  document.addEventListener('selectionchange', () => {
+    const selection = document.getSelection();
+    screen.classList.toggle('selecting', !selection.isCollapsed &&
+                            textLayer.contains(selection.anchorNode));
+  });
+
   window.addEventListener('resize', layoutChanged);
   new ResizeObserver(layoutChanged).observe(notices);
   // Glyphs are drawn once into the grid's atlas: wait for the console font first.

@@ -138,6 +138,27 @@ describe('the grid in pixels', () => {
   }
 });
 
+describe('the screen\'s text', () => {
+  test('is in the page as its rows, and selecting it shows and copies them', async () => {
+    await withTestCard({}, async (page) => {
+      const shown = await page.evaluate(() => varnholtPage.screenText());
+      assert.equal(shown.length, 40);
+      await page.waitForFunction((rows) => [...document.querySelectorAll('#text .row')]
+        .map((row) => row.textContent).join('\n') === rows.join('\n'), shown, { timeout: deadlineMs });
+      const selected = await page.evaluate(() => {
+        const range = document.createRange();
+        range.selectNodeContents(document.getElementById('text'));
+        document.getSelection().addRange(range);
+        return document.getSelection().toString();
+      });
+      assert.equal(selected.trimEnd(), shown.join('\n').trimEnd());
+      // The selection is drawn over the grid.
+      await page.waitForFunction(() => document.getElementById('screen').classList.contains('selecting'),
+                                 null, { timeout: deadlineMs });
+    });
+  });
+});
+
 describe('the page in the window', () => {
   test('the grid and the notices are in view with nothing to scroll, down to the smallest grid', async () => {
     const sizes = [
