@@ -71,3 +71,31 @@ TEST_F(VirtualPlatformTest, TapBetweenPollsIsSeenOnceAndRepeatsCanBeTurnedOff) {
   EXPECT_EQ(platform::GetCh(), ' ');
   EXPECT_EQ(platform::GetCh(), -1);
 }
+
+// The wait for held keys, with Enter held from 0 to 1200 ms: what its repeats type is dropped,
+// also from a backend that reports each repeat as a press (a Windows console's repeat
+// count), while what another key types meanwhile is kept.
+TEST_F(VirtualPlatformTest, WaitForHeldKeysDropsTheirRepeatsAndKeepsOtherKeys) {
+  for (const bool otherKey : {false, true}) {
+    SCOPED_TRACE(otherKey ? "another key typed meanwhile" : "only the held key");
+    UsePlatform({80, 40}, {80, 40});
+    platform::Keyboard& keys = Platform().Keys();
+    keys.Press(platform::VK_RETURN, '\n');
+    for (int t = 500; t < 1200; t += 33) {
+      Platform().CallAt(t, [&keys] { keys.Press(platform::VK_RETURN, '\n'); });
+    }
+    if (otherKey) {
+      Platform().CallAt(715, [&keys] {
+        keys.Press('A', 'a');
+        keys.Release('A');
+      });
+    }
+    Platform().CallAt(1200, [&keys] { keys.Release(platform::VK_RETURN); });
+    platform::WaitForHeldKeysUp();
+    EXPECT_GE(Platform().Now(), 1200);
+    EXPECT_LT(Platform().Now(), 1300);
+    std::string typed;
+    while (platform::KbHit()) typed += static_cast<char>(platform::GetCh());
+    EXPECT_EQ(typed, otherKey ? "a" : "");
+  }
+}

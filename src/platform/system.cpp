@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <streambuf>
+#include <string>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -167,8 +168,15 @@ void WaitForHeldKeysUp() {
   keys.FlushChars();
   const std::vector<int> heldAtStart = held;
   const std::uint64_t escapes = keys.PressesOf(VK_ESCAPE);
-  const std::uint64_t presses = keys.PressCount();
-  bool pressedSince = false;  // a new key was pressed: what it types is kept
+  // Presses of the keys not held at the start: a backend may report a held key's repeats as
+  // presses, which are not new keys.
+  const auto othersPressed = [&keys, &heldAtStart] {
+    std::uint64_t count = keys.PressCount();
+    for (const int vk : heldAtStart) count -= keys.PressesOf(vk);
+    return count;
+  };
+  std::uint64_t presses = othersPressed();
+  std::string kept;  // what other keys typed meanwhile
   std::uint64_t events = keys.EventCount();
   std::int64_t changedAt = p.Milliseconds();
   while (!held.empty()) {
@@ -181,9 +189,13 @@ void WaitForHeldKeysUp() {
       keys.PushChar(VK_ESCAPE);
       return;
     }
-    pressedSince = pressedSince || keys.PressCount() != presses;
-    // Until a new press, whatever was typed came from the held keys' auto-repeats.
-    if (!pressedSince) keys.FlushChars();
+    // What came in a poll with a press of another key is that key's; the rest came from the
+    // held keys' auto-repeats.
+    if (othersPressed() != presses) {
+      presses = othersPressed();
+      while (keys.CharWaiting()) kept += static_cast<char>(keys.PopChar());
+    }
+    keys.FlushChars();
     if (keys.EventCount() != events) {
       events = keys.EventCount();
       changedAt = p.Milliseconds();
@@ -193,6 +205,7 @@ void WaitForHeldKeysUp() {
     }
   }
   forget(heldAtStart);
+  for (const char ch : kept) keys.PushChar(static_cast<unsigned char>(ch));
 }
 
 bool KbHit() {
