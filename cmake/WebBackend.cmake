@@ -1,7 +1,9 @@
-# The browser backend. Its key table is plain C++ built on every system, so its tests run
-# natively with the others; the backend itself is built only by emscripten, where the
-# asynchronous sleeps (ASYNCIFY) let the game's blocking loops hand control to the page.
-add_library(varnholt_web_keys STATIC ${PROJECT_SOURCE_DIR}/src/platform/web/key_map.cpp)
+# The browser backend. Its key table and gamepad layout are plain C++ built on every system,
+# so their tests run natively with the others; the backend itself is built only by
+# emscripten, where the asynchronous sleeps (ASYNCIFY) let the game's blocking loops hand
+# control to the page.
+add_library(varnholt_web_keys STATIC ${PROJECT_SOURCE_DIR}/src/platform/web/key_map.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/web/standard_gamepad.cpp)
 target_link_libraries(varnholt_web_keys PUBLIC varnholt_game)
 
 if(EMSCRIPTEN)

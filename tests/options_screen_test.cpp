@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -20,6 +21,7 @@
 
 #include "console/console.h"
 #include "menu/menu_state.h"
+#include "platform/gamepad.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
 #include "support/scoped_work_dir.h"
@@ -359,4 +361,24 @@ TEST_F(OptionsScreenTest, HelpScreenKeepsEveryLineReadable) {
 
   EXPECT_TRUE(optionsBack);
   ExpectGoldenScreen("help", dump);
+}
+
+TEST_F(OptionsScreenTest, HelpScreenNamesTheConnectedPad) {
+  platform::SetGamepadName("Varnholt Test Pad \xC3\xA9");
+  Platform().TapAt(10, platform::VK_UP);
+  Platform().TapAt(20, platform::VK_UP);  // Readme/Help
+  Platform().TapAt(30, platform::VK_RETURN);
+  std::vector<std::string> rows;
+  Platform().CallAt(50, [&] {
+    for (int row = 0; row < 40; ++row) rows.push_back(Screen().RowText(row));
+  });
+  Platform().TapAt(100, platform::VK_SPACE);
+  Platform().TapAt(200, platform::VK_ESCAPE);
+  menu.ShowOptions();
+  // A name's bytes outside printable ASCII show as '?', so the row keeps its cells.
+  EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                         [](const std::string& row) {
+                           return row.rfind("   Gamepad: Varnholt Test Pad ??", 0) == 0;
+                         }),
+            rows.end());
 }

@@ -249,6 +249,39 @@ const varnholtPage = (() => {
     if (document.visibilityState === 'hidden') queue({ type: 3 });
   });
 
+  // ---- Gamepads -----------------------------------------------------------------------
+
+  // The places in navigator.getGamepads() that hold a pad, as the page's events tell them:
+  // while there are none, the program's reads cost nothing.
+  const gamepadPlaces = new Set();
+  window.addEventListener('gamepadconnected', (event) => gamepadPlaces.add(event.gamepad.index));
+  window.addEventListener('gamepaddisconnected', (event) => gamepadPlaces.delete(event.gamepad.index));
+
+  // Connected pads of the standard mapping, the only one whose buttons are known.
+  function standardGamepads() {
+    if (gamepadPlaces.size === 0 || ended) return [];
+    return Array.from(navigator.getGamepads()).filter(
+      (pad) => pad && pad.connected && pad.mapping === 'standard');
+  }
+
+  // Writes three numbers per pad from heap[at] on: the pressed buttons as bits (bit i for
+  // buttons[i], the first 17), the left stick's x and y. Returns how many pads it wrote.
+  function readGamepads(heap, at, maxPads) {
+    const pads = standardGamepads().slice(0, maxPads);
+    pads.forEach((pad, n) => {
+      let pressed = 0;
+      pad.buttons.slice(0, 17).forEach((button, i) => {
+        if (button.pressed) pressed += 2 ** i;
+      });
+      heap[at + n * 3] = pressed;
+      heap[at + n * 3 + 1] = Number(pad.axes[0]) || 0;
+      heap[at + n * 3 + 2] = Number(pad.axes[1]) || 0;
+    });
+    return pads.length;
+  }
+
+  const gamepadName = () => (standardGamepads()[0] || { id: '' }).id;
+
   // ---- Music --------------------------------------------------------------------------
 
   let audioContext = null;
@@ -422,6 +455,8 @@ const varnholtPage = (() => {
     start,
     present,
     takeKeyEvent: () => keyEvents.shift(),
+    readGamepads,
+    gamepadName,
     playMusic,
     stopMusic,
     storageFailed,

@@ -13,13 +13,14 @@ import { fileURLToPath } from 'node:url';
 
 import {
   deadlineMs, launch, menuPattern, openHighScores, screenText, startGame, startUpToMenu,
-  storedFiles, tap, typeLine, waitForFrames, waitForScreen,
+  pause, storedFiles, tap, typeLine, waitForFrames, waitForScreen,
 } from './driver.mjs';
 import { serveFolder } from './static_server.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const dist = process.env.VARNHOLT_WEB_DIST || join(repo, 'dist/web');
 const screenshots = process.env.VARNHOLT_WEB_SCREENSHOTS || join(repo, 'build-web/screenshots');
+const testGamepad = join(repo, 'tests/web/fixtures/test_gamepad.js');
 
 // The column of the Nemo's lowest line, or -1 while it is not on screen.
 async function shipColumn(page) {
@@ -276,6 +277,66 @@ describe('what the page gets over', () => {
         .waitFor({ timeout: deadlineMs });
       const files = await storedFiles(page);
       assert.ok(files['ships1.txt'] > 0 && files['Settings.txt'] > 0, JSON.stringify(files));
+    });
+  });
+});
+
+describe('a gamepad', () => {
+  // Standard-mapping button indexes.
+  const [A, B, back, down, left, right] = [0, 1, 8, 13, 14, 15];
+
+  test('a standard pad starts the game, chooses a ship, flies, fires and leaves', async () => {
+    await withFreshPage((page) => page.addInitScript({ path: testGamepad }), async (page) => {
+      const hold = (button, held) => page.evaluate(([b, h]) => window.testGamepad.hold(b, h), [button, held]);
+      const press = async (button) => {
+        await hold(button, true);
+        await pause(80);
+        await hold(button, false);
+        await pause(80);
+      };
+
+      await waitForScreen(page, /Press a key to go on \. \. \./, 'the pause after the demonstration');
+      await press(A);
+      await waitForScreen(page, menuPattern, 'the menu');
+      for (let step = 0; step < 4 && !/┤ Nemo ├/.test(await screenText(page)); ++step) {
+        await press(down);
+        await pause(100);
+      }
+      await waitForScreen(page, /┤ Nemo ├/, 'the Nemo highlighted with the d-pad');
+      await press(A);
+      await waitForScreen(page, /Call Sign/, 'the call sign prompt');
+      await press(A);  // an empty call sign: the game draws one
+      await waitForScreen(page, /Score:[\s\S]*fps/, 'the game with its status bar');
+      await page.waitForFunction(() => varnholtPage.screenText().some((r) => r.includes('<[^]>')),
+                                 null, { timeout: deadlineMs, polling: 10 });
+
+      // A held d-pad direction flies the ship, away from the nearer edge.
+      const start = await shipColumn(page);
+      const sign = start >= 40 ? -1 : 1;
+      await hold(sign < 0 ? left : right, true);
+      await pause(400);
+      const moved = (await shipColumn(page) - start) * sign;
+      await hold(sign < 0 ? left : right, false);
+      assert.ok(moved >= 10, `the ship moved ${moved} cells in 0.4 s of held d-pad`);
+
+      // A held fires the main gun: bullets stand in a column above the muzzle.
+      await hold(A, true);
+      await page.waitForFunction(() => {
+        const rows = varnholtPage.screenText().slice(0, -2);
+        const y = rows.findIndex((row) => row.includes('<[^]>'));
+        if (y < 0) return false;
+        const muzzle = rows[y].indexOf('<[^]>') + 2;
+        return rows.slice(0, y).filter((row) => row[muzzle] === '·').length >= 3;
+      }, null, { timeout: deadlineMs, polling: 10 });
+      await hold(A, false);
+
+      await press(back);
+      await waitForScreen(page, /TOP 20 SCORES[\s\S]*Press a key to go on/, 'the game over table');
+      await press(A);
+      await waitForScreen(page, menuPattern, 'the menu after the game');
+      await pause(300);
+      await press(B);  // the menu's Esc: the program ends
+      await page.getByRole('button', { name: 'Start again' }).waitFor({ timeout: deadlineMs });
     });
   });
 });

@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/input_mode.h"
+#include "platform/web/standard_gamepad.h"
 #include "platform/web/web_sound.h"
 
 namespace platform {
@@ -32,6 +33,22 @@ EM_JS(int, VarnholtNextKeyEvent, (char* code, int codeSize, char* key, int keySi
   return event.type;
 });
 
+// Most pads read at once: the Gamepad API's list has four places in every browser.
+constexpr int kMaxPads = 4;
+// Longest pad name taken in, with the terminating zero.
+constexpr int kPadNameSize = 128;
+
+// The page's connected pads of the standard mapping, up to `maxPads`: three numbers each
+// (the pressed buttons as bits, the left stick's x and y). Returns how many.
+EM_JS(int, VarnholtReadGamepads, (double* out, int maxPads), {
+  return Module.page.readGamepads(HEAPF64, out >> 3, maxPads);
+});
+
+// The first such pad's name (its id), or nothing.
+EM_JS(void, VarnholtGamepadName, (char* name, int size), {
+  stringToUTF8(Module.page.gamepadName(), name, size);
+});
+
 // Hands a frame to the page: `cells` holds a character and an attribute per cell, row by row.
 EM_JS(void, VarnholtPresent, (const unsigned* cells, int columns, int rows, int cursorX, int cursorY, int cursorVisible), {
   const start = cells >> 2;
@@ -50,7 +67,10 @@ WebPlatform::WebPlatform()
   SetInputModeName("browser keys", "fire with NumLock on or off");
 }
 
-WebPlatform::~WebPlatform() { SetInputModeName(nullptr); }
+WebPlatform::~WebPlatform() {
+  SetInputModeName(nullptr);
+  SetGamepadName("");
+}
 
 void WebPlatform::TakeInput() {
   // The game may poll keys many times a millisecond; the queue is read once per millisecond.
@@ -62,7 +82,7 @@ void WebPlatform::TakeInput() {
   int modifiers = 0;
   for (;;) {
     const int kind = VarnholtNextKeyEvent(code, kEventTextSize, key, kEventTextSize, &modifiers);
-    if (kind == kNoEvent) return;
+    if (kind == kNoEvent) break;
     if (kind == kKeyDown) {
       browserKeys_.KeyDown(code, key,
                            {(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0});
@@ -72,6 +92,25 @@ void WebPlatform::TakeInput() {
       browserKeys_.ReleaseAll();
     }
   }
+  ReadPads();
+}
+
+void WebPlatform::ReadPads() {
+  double readings[kMaxPads * 3];
+  const int count = VarnholtReadGamepads(readings, kMaxPads);
+  if (count == 0 && padCount_ == 0) return;
+  if (count != padCount_) {
+    char name[kPadNameSize];
+    VarnholtGamepadName(name, kPadNameSize);
+    SetGamepadName(name);
+    padCount_ = count;
+  }
+  pads_.clear();
+  for (int i = 0; i < count; ++i) {
+    const double* reading = readings + i * 3;
+    pads_.push_back(PadStateOf({static_cast<std::uint32_t>(reading[0]), reading[1], reading[2]}));
+  }
+  padKeys_.Update(pads_, Keys());
 }
 
 void WebPlatform::WaitForInput() { emscripten_sleep(kWaitMs); }

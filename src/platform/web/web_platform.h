@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/platform.h"
 #include "platform/web/key_map.h"
 
@@ -25,7 +26,13 @@ class WebPlatform : public Platform {
   void SleepMs(int ms) override;
 
  private:
+  // The page's standard gamepads, read once with each intake of the key queue.
+  void ReadPads();
+
   BrowserKeys browserKeys_;
+  PadKeys padKeys_;
+  std::vector<PadState> pads_;
+  int padCount_ = 0;
   std::unique_ptr<Sound> sound_;
   double startMs_;
   std::int64_t lastInputMs_ = -1;
