@@ -11,6 +11,7 @@
 #include "menu/backdrop.h"
 #include "objects/player.h"
 #include "platform/gamepad.h"
+#include "platform/platform.h"
 #include "platform/system.h"
 #include "scores/score_file.h"
 
@@ -57,6 +58,7 @@ void GameState::Exit() {
   ScoreFile file = ReadScoreFile();
   std::vector<ScoreRecord>& list = file.records;
   const ScoreRecord game = MakeScoreRecord(player->name, player->shipName, player->score, player->playTime);
+  platform::NoteGameOver({game.name, game.ship, game.score, game.time});
   list.push_back(game);
   SortScores(list, ByScoreDescending);
 

@@ -73,9 +73,10 @@ Settings ReadSettings() {
     g_handOver.Release();
     return *g_unsavedSettings;
   }
-  std::error_code error;
-  const char* name = std::filesystem::exists(kWrittenName, error) ? kWrittenName : kLowerCaseName;
-  const platform::FileRead file = platform::ReadWholeFile(name, kSettingsLimit);
+  platform::FileRead file = platform::ReadWholeFile(kWrittenName, kSettingsLimit);
+  if (file.status == platform::FileRead::Missing) {
+    file = platform::ReadWholeFile(kLowerCaseName, kSettingsLimit);
+  }
   g_handOver.Release();
   if (file.status != platform::FileRead::Read) return Settings{};
   std::istringstream in(file.bytes);

@@ -6,10 +6,16 @@ namespace platform {
 void Keyboard::Press(int vk, int ch) {
   if (Valid(vk)) ++keys_[vk].presses;
   ++pressCount_;
-  Repeat(vk, ch);
+  Down(vk, ch);
+  if (watcher_ != nullptr) watcher_->Pressed(vk, ch);
 }
 
 void Keyboard::Repeat(int vk, int ch) {
+  Down(vk, ch);
+  if (watcher_ != nullptr) watcher_->Repeated(vk, ch);
+}
+
+void Keyboard::Down(int vk, int ch) {
   if (Valid(vk)) {
     keys_[vk].down = true;
     keys_[vk].held = true;
@@ -20,7 +26,9 @@ void Keyboard::Repeat(int vk, int ch) {
 }
 
 void Keyboard::EndTap(int vk) {
-  if (Valid(vk)) keys_[vk].down = false;
+  if (!Valid(vk)) return;
+  keys_[vk].down = false;
+  if (watcher_ != nullptr) watcher_->TapEnded(vk);
 }
 
 void Keyboard::PushChar(unsigned char ch) {
@@ -34,6 +42,7 @@ void Keyboard::Release(int vk) {
   key.down = false;
   key.held = false;
   ++eventCount_;
+  if (watcher_ != nullptr) watcher_->Released(vk);
 }
 
 void Keyboard::ReleaseAll() {

@@ -8,6 +8,18 @@
 
 namespace platform {
 
+// Told of every change made to the key state from outside the game: a recording notes them.
+class KeyWatcher {
+ public:
+  virtual void Pressed(int vk, int ch) = 0;
+  virtual void Repeated(int vk, int ch) = 0;
+  virtual void TapEnded(int vk) = 0;
+  virtual void Released(int vk) = 0;
+
+ protected:
+  ~KeyWatcher() = default;
+};
+
 class Keyboard {
  public:
   // The character queue holds at most this many bytes, as a console's keyboard buffer is
@@ -52,6 +64,10 @@ class Keyboard {
   // Counts every press, repeat and release: what changes while keys are held.
   std::uint64_t EventCount() const { return eventCount_; }
 
+  // Every later Press, Repeat, EndTap and Release (also each of ReleaseAll's) is told to
+  // `watcher` as well (nullptr: to none).
+  void Watch(KeyWatcher* watcher) { watcher_ = watcher; }
+
  private:
   struct KeyState {
     bool down = false;
@@ -61,11 +77,14 @@ class Keyboard {
     std::uint64_t presses = 0;
   };
   static bool Valid(int vk) { return vk >= 0 && vk < 256; }
+  // What a press and a repeat both do.
+  void Down(int vk, int ch);
 
   std::array<KeyState, 256> keys_{};
   std::deque<unsigned char> chars_;
   std::uint64_t pressCount_ = 0;
   std::uint64_t eventCount_ = 0;
+  KeyWatcher* watcher_ = nullptr;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/console_model.h"
@@ -20,17 +21,27 @@ class Sound {
   virtual void Stop() = 0;
 };
 
+// How a game ended, as its score record holds it.
+struct GameResult {
+  std::string callSign;
+  std::string ship;
+  std::int32_t score = 0;
+  std::int32_t seconds = 0;
+  bool operator==(const GameResult&) const = default;
+};
+
 // A backend owns the console model, the key state and the clock. Game code reaches it
 // only through the free functions of the other platform headers.
 class Platform {
  public:
-  Platform(Coord bufferSize, Coord largestWindow) : console_(bufferSize, largestWindow) {}
+  Platform(Coord bufferSize, Coord largestWindow)
+      : shared_(std::make_shared<Shared>(bufferSize, largestWindow)) {}
   virtual ~Platform() = default;
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
-  ConsoleModel& Console() { return console_; }
-  Keyboard& Keys() { return keys_; }
+  ConsoleModel& Console() { return shared_->console; }
+  Keyboard& Keys() { return shared_->keys; }
   virtual Sound& Audio() = 0;
 
   // Called before every key query, sleep and wait: take in what the input source has
@@ -47,20 +58,33 @@ class Platform {
   virtual std::int64_t Seconds() = 0;
   // Sleep: the virtual clock only moves here.
   virtual void SleepMs(int ms) = 0;
+  // The game over, once the game's score record is made: a recording notes the result, a
+  // replay compares it with the recorded one. A backend has nothing to do with it.
+  virtual void GameOver(const GameResult& result) { (void)result; }
 
   bool Locked() const { return locked_; }
   void SetLocked(bool locked) { locked_ = locked; }
 
   // What the screen shown asks a window smaller than the field to keep in view; the
   // presenters read it, the screens set it through KeepInView.
-  const ViewRequest& WantedView() const { return wantedView_; }
-  void SetWantedView(const ViewRequest& request) { wantedView_ = request; }
+  const ViewRequest& WantedView() const { return shared_->wantedView; }
+  void SetWantedView(const ViewRequest& request) { shared_->wantedView = request; }
+
+ protected:
+  // A layer over `below` (a recording): the game draws into below's console, reads below's
+  // key state and asks below's presenter for its view, as if it ran on `below` itself.
+  explicit Platform(Platform& below) : shared_(below.shared_) {}
 
  private:
-  ConsoleModel console_;
-  Keyboard keys_;
+  // What the game and the backend both look at.
+  struct Shared {
+    Shared(Coord bufferSize, Coord largestWindow) : console(bufferSize, largestWindow) {}
+    ConsoleModel console;
+    Keyboard keys;
+    ViewRequest wantedView;
+  };
+  std::shared_ptr<Shared> shared_;
   bool locked_ = false;
-  ViewRequest wantedView_;
 };
 
 // Installs the platform the program runs on (nullptr uninstalls). Entry function and tests.

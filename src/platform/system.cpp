@@ -251,6 +251,8 @@ void SystemCommand(std::string_view command) {
   if (command == "pause") Pause();
 }
 
+void NoteGameOver(const GameResult& result) { Current().GameOver(result); }
+
 void PlaySoundLoop(const std::string& path) { Current().Audio().PlayLoop(path); }
 void StopSound() { Current().Audio().Stop(); }
 

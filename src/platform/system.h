@@ -54,6 +54,10 @@ void KeepInView(int left, int top, int right, int bottom, int pinnedTop = 0, int
 // interpreter does when both colours are equal). Any other command is ignored.
 void SystemCommand(std::string_view command);
 
+// The game over: tells the platform how the game ended (a recording keeps it).
+struct GameResult;
+void NoteGameOver(const GameResult& result);
+
 // Music: start a file looping from its beginning; stop.
 void PlaySoundLoop(const std::string& path);
 void StopSound();

@@ -43,6 +43,25 @@ void RemoveAbandonedSaves(const std::filesystem::path& directory);
 // of < > " | ? *): the names the player types for exports keep to them there.
 bool FileNamesFollowWindowsRules();
 
+// Where ReadWholeFile, ReplaceFile, RemoveAbandonedSaves and FileLock go: the disk, unless a recording (which
+// notes what they answered) or a replay (which answers from the recording) has put itself
+// there.
+class FileAccess {
+ public:
+  virtual ~FileAccess() = default;
+  virtual FileRead Read(const std::filesystem::path& path, std::size_t limit) = 0;
+  virtual bool Replace(const std::filesystem::path& path, std::string_view bytes,
+                       std::string* reason) = 0;
+  // FileLock::Lock: what the lock holds (FileLock::kNone when it was not had).
+  virtual std::intptr_t Lock(const std::filesystem::path& path, int waitMs,
+                             std::string* reason) = 0;
+  virtual void RemoveAbandonedSaves(const std::filesystem::path& directory) = 0;
+};
+// The disk itself, for a layer that passes the calls on.
+FileAccess& Disk();
+// Sends every later read, write and lock to `access`; nullptr sends them to the disk again.
+void SetFileAccess(FileAccess* access);
+
 // How long a copy waits for another copy's step on a shared file before it gives up.
 inline constexpr int kFileLockWaitMs = 5000;
 
@@ -53,6 +72,11 @@ inline constexpr int kFileLockWaitMs = 5000;
 // every save replaces it with a new one.
 class FileLock {
  public:
+  // What a lock holds besides an open lock file: nothing, or a lock a replay's recording
+  // says was had (which holds nothing on this disk).
+  static constexpr std::intptr_t kNone = -1;
+  static constexpr std::intptr_t kReplayed = -2;
+
   FileLock() = default;
   ~FileLock() { Release(); }
   FileLock(const FileLock&) = delete;
@@ -66,7 +90,6 @@ class FileLock {
   bool Held() const { return handle_ != kNone; }
 
  private:
-  static constexpr std::intptr_t kNone = -1;
   std::intptr_t handle_ = kNone;  // the open lock file
 };
 

@@ -14,6 +14,38 @@ constexpr int kMaxLinkHops = 40;
 
 }  // namespace
 
+namespace {
+
+DiskFiles g_disk;
+FileAccess* g_access = &g_disk;
+
+}  // namespace
+
+FileAccess& Disk() { return g_disk; }
+
+void SetFileAccess(FileAccess* access) { g_access = access != nullptr ? access : &g_disk; }
+
+FileRead ReadWholeFile(const fs::path& path, std::size_t limit) {
+  return g_access->Read(path, limit);
+}
+
+bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reason) {
+  return g_access->Replace(path, bytes, reason);
+}
+
+void RemoveAbandonedSaves(const fs::path& directory) { g_access->RemoveAbandonedSaves(directory); }
+
+bool FileLock::Lock(const fs::path& path, int waitMs, std::string* reason) {
+  Release();
+  handle_ = g_access->Lock(path, waitMs, reason);
+  return handle_ != kNone;
+}
+
+std::intptr_t NoLock(std::string* reason, const std::string& why) {
+  Fail(reason, why);
+  return FileLock::kNone;
+}
+
 bool Fail(std::string* reason, const std::string& why) {
   if (reason != nullptr) *reason = why;
   return false;

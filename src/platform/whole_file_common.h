@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,8 +21,20 @@ inline constexpr const char* kLockBusy = "another copy of the game kept it locke
 // What a save's new file is named after the name of the file it replaces.
 inline constexpr std::string_view kSaveMark = ".varnholt-";
 
+// The disk, as this system reaches it: defined by the POSIX or the Windows implementation.
+class DiskFiles : public FileAccess {
+ public:
+  FileRead Read(const std::filesystem::path& path, std::size_t limit) override;
+  bool Replace(const std::filesystem::path& path, std::string_view bytes,
+               std::string* reason) override;
+  std::intptr_t Lock(const std::filesystem::path& path, int waitMs, std::string* reason) override;
+  void RemoveAbandonedSaves(const std::filesystem::path& directory) override;
+};
+
 // False, with `why` in `reason` when one is given.
 bool Fail(std::string* reason, const std::string& why);
+// No lock, with `why` in `reason` when one is given.
+std::intptr_t NoLock(std::string* reason, const std::string& why);
 // A failed read: why, and the bytes read before it failed.
 FileRead Failed(std::string reason, std::string bytes = {});
 // The file the chain of symbolic links at `path` leads to, `path` itself when it is no

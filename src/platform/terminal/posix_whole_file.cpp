@@ -89,7 +89,7 @@ void SyncDirectory(const fs::path& directory) {
 
 }  // namespace
 
-FileRead ReadWholeFile(const fs::path& path, std::size_t limit) {
+FileRead DiskFiles::Read(const fs::path& path, std::size_t limit) {
   // Non-blocking, so a named pipe without a writer is refused instead of waited on.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -127,7 +127,7 @@ FileRead ReadWholeFile(const fs::path& path, std::size_t limit) {
   return result;
 }
 
-bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reason) {
+bool DiskFiles::Replace(const fs::path& path, std::string_view bytes, std::string* reason) {
   const fs::path target = FinalTarget(path);
   if (target.empty()) return Fail(reason, std::strerror(ELOOP));
   struct stat existing {};
@@ -159,7 +159,7 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reas
   return true;
 }
 
-void RemoveAbandonedSaves(const fs::path& directory) {
+void DiskFiles::RemoveAbandonedSaves(const fs::path& directory) {
   std::error_code error;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
@@ -188,23 +188,21 @@ void RemovePendingSave() {
   if (g_pendingSaveSet) ::unlink(g_pendingSave);
 }
 
-bool FileLock::Lock(const fs::path& path, int waitMs, std::string* reason) {
-  Release();
+std::intptr_t DiskFiles::Lock(const fs::path& path, int waitMs, std::string* reason) {
   const fs::path name = LockFileName(path);
   int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   // A lock file another user made, readable only: a read-only descriptor locks as well.
   if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(reason, std::strerror(errno));
+  if (fd < 0) return NoLock(reason, std::strerror(errno));
   for (int waited = 0;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      handle_ = fd;
-      return true;
+      return fd;
     }
     const int cause = errno;
     if (cause == EINTR) continue;
     if (cause != EWOULDBLOCK || waited >= waitMs) {
       ::close(fd);
-      return Fail(reason, cause == EWOULDBLOCK ? std::string(kLockBusy) : std::strerror(cause));
+      return NoLock(reason, cause == EWOULDBLOCK ? std::string(kLockBusy) : std::strerror(cause));
     }
     const timespec pause{0, kLockRetryMs * 1'000'000L};
     ::nanosleep(&pause, nullptr);
@@ -213,6 +211,7 @@ bool FileLock::Lock(const fs::path& path, int waitMs, std::string* reason) {
 }
 
 void FileLock::Release() {
+  if (handle_ == kReplayed) handle_ = kNone;
   if (handle_ == kNone) return;
   // Closing the descriptor releases its lock.
   ::close(static_cast<int>(handle_));

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/command_line.h"
+#include "platform/run_plan.h"
 #include "platform/terminal/small_terminal_notice.h"
 #include "platform/terminal/standard_descriptors.h"
 #include "platform/terminal/terminal_platform.h"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: varnholt [--help | -h | --version]\n"
+    "Usage: varnholt [--help | -h | --version | --record FILE | --replay FILE [--fast]]\n"
     "\n"
     "Varnholt is a space shooter for an 80 x 40 text terminal. Run it without arguments\n"
     "to play. A smaller terminal (80 x 24 is enough) plays the same 80 x 40 field and\n"
@@ -61,6 +62,7 @@ bool Truecolor() {
 
 void PrintHelp() {
   std::fputs(kUsage, stdout);
+  std::fputs(platform::kRecordingHelp, stdout);
   const bool tty = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   std::fflush(stdout);
   const char* mode = !tty ? "decided at start (not run in a terminal now)"
@@ -77,6 +79,12 @@ int RunTerminalMain(int argc, char** argv, int (*program)(platform::Platform&)) 
           platform::AnswerCommandLine(argc, argv, VARNHOLT_VERSION, PrintHelp)) {
     return *answered;
   }
+  platform::RunPlan plan(platform::ReadCommandLine(argc, argv), VARNHOLT_VERSION);
+  if (const std::optional<int> refused = plan.Refused()) return *refused;
+  if (!plan.NeedsBackend()) {
+    plan.Run(nullptr, program);
+    return plan.Finish();
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("varnholt: standard input and output must be a terminal\n", stderr);
     return 2;
@@ -91,10 +99,11 @@ int RunTerminalMain(int argc, char** argv, int (*program)(platform::Platform&)) 
     platform::TtySession tty;
     platform::TerminalPlatform terminal(tty, Truecolor());
     platform::ShowSmallTerminalNotice(terminal);
-    return program(terminal);
+    plan.Run(&terminal, program);
   } catch (const std::exception& e) {
     // The session is gone by now: the message lands on the restored terminal.
     std::fprintf(stderr, "varnholt: %s\n", e.what());
     return 1;
   }
+  return plan.Finish();
 }

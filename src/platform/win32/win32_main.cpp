@@ -6,13 +6,14 @@
 #include <optional>
 
 #include "platform/command_line.h"
+#include "platform/run_plan.h"
 #include "platform/win32/win32_console.h"
 #include "platform/win32/win32_platform.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: varnholt [--help | -h | --version]\n"
+    "Usage: varnholt [--help | -h | --version | --record FILE | --replay FILE [--fast]]\n"
     "\n"
     "Varnholt is a space shooter for an 80 x 40 console window. Run it without arguments\n"
     "to play. A smaller window (Windows Terminal's 120 x 30) plays the same 80 x 40 field\n"
@@ -31,8 +32,17 @@ constexpr char kUsage[] =
 
 int RunWin32Main(int argc, char** argv, int (*program)(platform::Platform&)) {
   if (const std::optional<int> answered = platform::AnswerCommandLine(
-          argc, argv, VARNHOLT_VERSION, [] { std::fputs(kUsage, stdout); })) {
+          argc, argv, VARNHOLT_VERSION, [] {
+            std::fputs(kUsage, stdout);
+            std::fputs(platform::kRecordingHelp, stdout);
+          })) {
     return *answered;
+  }
+  platform::RunPlan plan(platform::ReadCommandLine(argc, argv), VARNHOLT_VERSION);
+  if (const std::optional<int> refused = plan.Refused()) return *refused;
+  if (!plan.NeedsBackend()) {
+    plan.Run(nullptr, program);
+    return plan.Finish();
   }
   if (!platform::Win32Console::StandardInputIsConsole()) {
     std::fputs("varnholt: standard input must be a console\n", stderr);
@@ -41,10 +51,11 @@ int RunWin32Main(int argc, char** argv, int (*program)(platform::Platform&)) {
   try {
     platform::Win32Console console;
     platform::Win32Platform win32(console);
-    return program(win32);
+    plan.Run(&win32, program);
   } catch (const std::exception& e) {
     // The console is the player's again by now: the message lands where they can read it.
     std::fprintf(stderr, "varnholt: %s\n", e.what());
     return 1;
   }
+  return plan.Finish();
 }

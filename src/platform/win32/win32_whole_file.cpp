@@ -30,7 +30,7 @@ namespace platform {
 
 bool FileNamesFollowWindowsRules() { return true; }
 
-FileRead ReadWholeFile(const fs::path& path, std::size_t limit) {
+FileRead DiskFiles::Read(const fs::path& path, std::size_t limit) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (status.type() == fs::file_type::not_found) return {FileRead::Missing, {}, {}};
@@ -49,7 +49,7 @@ FileRead ReadWholeFile(const fs::path& path, std::size_t limit) {
   return {FileRead::Read, std::move(bytes), {}};
 }
 
-bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reason) {
+bool DiskFiles::Replace(const fs::path& path, std::string_view bytes, std::string* reason) {
   const fs::path target = FinalTarget(path);
   if (target.empty()) return Fail(reason, "too many levels of symbolic links");
   std::error_code error;
@@ -103,7 +103,7 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, std::string* reas
   return Fail(reason, std::strerror(cause));
 }
 
-void RemoveAbandonedSaves(const fs::path& directory) {
+void DiskFiles::RemoveAbandonedSaves(const fs::path& directory) {
   std::error_code error;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
@@ -128,33 +128,32 @@ void RemoveAbandonedSaves(const fs::path& directory) {
   }
 }
 
-bool FileLock::Lock(const fs::path& path, int waitMs, std::string* reason) {
-  Release();
+std::intptr_t DiskFiles::Lock(const fs::path& path, int waitMs, std::string* reason) {
   const HANDLE file = CreateFileW(LockFileName(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    return Fail(reason, std::system_category().message(static_cast<int>(GetLastError())));
+    return NoLock(reason, std::system_category().message(static_cast<int>(GetLastError())));
   }
   for (int waited = 0;; waited += kLockRetryMs) {
     OVERLAPPED whole{};
     if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
                    &whole)) {
-      handle_ = reinterpret_cast<std::intptr_t>(file);
-      return true;
+      return reinterpret_cast<std::intptr_t>(file);
     }
     const DWORD cause = GetLastError();
     if (cause != ERROR_LOCK_VIOLATION || waited >= waitMs) {
       CloseHandle(file);
-      return Fail(reason, cause == ERROR_LOCK_VIOLATION
-                              ? std::string(kLockBusy)
-                              : std::system_category().message(static_cast<int>(cause)));
+      return NoLock(reason, cause == ERROR_LOCK_VIOLATION
+                                ? std::string(kLockBusy)
+                                : std::system_category().message(static_cast<int>(cause)));
     }
     Sleep(kLockRetryMs);
   }
 }
 
 void FileLock::Release() {
+  if (handle_ == kReplayed) handle_ = kNone;
   if (handle_ == kNone) return;
   // Closing the handle releases its lock.
   CloseHandle(reinterpret_cast<HANDLE>(handle_));
