@@ -25,8 +25,26 @@ program=$prefix/libexec/varnholt/varnholt
 music=$prefix/share/varnholt/Sound
 [ -x "$program" ] || fail "the game is not installed completely: $program is missing"
 
-# --help, --version and unknown arguments need no directory of the player's.
-[ $# -eq 0 ] || exec "$program" "$@"
+case ${1:-} in
+  --record | --replay)
+    # A recorded game is played in the player's directory, as any game; the recording is
+    # named from where the command was started.
+    if [ $# -ge 2 ]; then
+      option=$1
+      file=$2
+      shift 2
+      case $file in
+        '' | -* | /*) ;;
+        *) file=$PWD/$file ;;
+      esac
+      set -- "$option" "$file" "$@"
+    fi
+    ;;
+  *)
+    # --help, --version and unknown arguments need no directory of the player's.
+    [ $# -eq 0 ] || exec "$program" "$@"
+    ;;
+esac
 
 if [ -n "${VARNHOLT_HOME:-}" ]; then
   home=$VARNHOLT_HOME
@@ -59,4 +77,4 @@ if [ -L "$sound" ] || [ ! -e "$sound" ]; then
 fi
 
 cd -- "$home"
-exec "$program"
+exec "$program" "$@"

@@ -38,6 +38,9 @@ class ScreenLog : public VirtualPlatform {
     screens.push_back(std::hash<std::string>{}(Console().Dump()));
   }
   std::vector<std::size_t> screens;
+  // The script's look at the program, every quarter second until the game is over.
+  std::function<void()> watch;
+  bool gameSeen = false;
 };
 
 // One game of Valkyrie with fire, a move and the points-for-nothing cheat, left to the
@@ -52,12 +55,10 @@ void ScriptGame(ScreenLog& p) {
   p.KeyUpAt(8000, VK_SPACE);
   p.TapAt(9000, VK_F2);
   p.TypeOnWait(" ");  // the game over
-  auto gameSeen = std::make_shared<bool>(false);
-  auto watch = std::make_shared<std::function<void()>>();
-  *watch = [&p, gameSeen, watch] {
-    if (g_currentState != nullptr && g_currentState == g_states[1]) *gameSeen = true;
-    if (!*gameSeen || g_currentState != g_states[0]) {
-      p.CallAt(p.Now() + 250, *watch);
+  p.watch = [&p] {
+    if (g_currentState != nullptr && g_currentState == g_states[1]) p.gameSeen = true;
+    if (!p.gameSeen || g_currentState != g_states[0]) {
+      p.CallAt(p.Now() + 250, p.watch);
       return;
     }
     std::int64_t at = p.Now() + 2000;
@@ -73,7 +74,7 @@ void ScriptGame(ScreenLog& p) {
     at += 200;
     for (const int vk : {VK_DOWN, VK_RETURN}) p.TapAt(at += 100, vk);
   };
-  p.CallAt(250, *watch);
+  p.CallAt(250, p.watch);
   p.SetTimeLimit(20LL * 60 * 1000);
 }
 

@@ -61,6 +61,21 @@ rm -rf "$tmp/home"
 [ "$(cat "$tmp/out")" = "ran in $tmp with [--version]" ] || fail "arguments" "$(cat "$tmp/out")"
 [ ! -e "$tmp/home" ] || fail "arguments" "a directory was made for --version"
 
+# A recorded game plays in the player's directory, the recording named from where the
+# command was started.
+rm -rf "$tmp/cwd"
+while IFS='|' read -r name arguments expected; do
+  [ -n "$name" ] || continue
+  eval "set -- $arguments"
+  mkdir -p "$tmp/cwd"
+  (cd "$tmp/cwd" && env -i PATH="$PATH" VARNHOLT_HOME="$tmp/chosen" "$prefix/bin/varnholt" "$@") >"$tmp/out" 2>&1
+  [ "$(cat "$tmp/out")" = "ran in $tmp/chosen with [${expected//@/$tmp}]" ] || fail "$name" "$(cat "$tmp/out")"
+done <<'CASES'
+record to a relative name|--record best.rec|--record @/cwd/best.rec
+replay a relative name fast|--replay runs/a.rec --fast|--replay @/cwd/runs/a.rec --fast
+an absolute name stays|--replay /srv/a.rec|--replay /srv/a.rec
+CASES
+
 # The game's directory: what is there already.
 setup_sound() {  # <what> in $tmp/chosen/Sound
   rm -rf "$tmp/chosen"
