@@ -106,7 +106,8 @@ void PadKeys::Update(std::span<const PadState> pads, Keyboard& keys) {
   std::bitset<256> wanted;
   for (const PadBinding& binding : kBindings) {
     const int vk = KeyOf(binding, screen);
-    if (vk != 0 && ((inputs & ~ignored_) & (1U << binding.input)) != 0) wanted.set(static_cast<std::size_t>(vk));
+    if (vk != 0 && ((inputs & ~ignored_) & (1U << binding.input)) != 0)
+      wanted.set(static_cast<std::size_t>(vk));
   }
   for (const PadBinding& binding : kBindings) {
     for (const int vk : {binding.playKey, binding.menuKey}) {

@@ -34,18 +34,26 @@ TEST_P(StandardGamepadTest, ButtonsAndStick) {
 }
 
 const StandardCase kCases[] = {
-    {"FaceButtonsAndShoulders", {Index(0) | Index(1) | Index(2) | Index(3) | Index(4) | Index(5), 0, 0},
+    {"FaceButtonsAndShoulders",
+     {Index(0) | Index(1) | Index(2) | Index(3) | Index(4) | Index(5), 0, 0},
      Bit(PadButton::A) | Bit(PadButton::B) | Bit(PadButton::X) | Bit(PadButton::Y) |
          Bit(PadButton::LeftShoulder) | Bit(PadButton::RightShoulder),
-     0, 0},
-    {"BackStartAndDpad", {Index(8) | Index(9) | Index(12) | Index(13) | Index(14) | Index(15), 0, 0},
-     Bit(PadButton::Back) | Bit(PadButton::Start) | Bit(PadButton::DpadUp) | Bit(PadButton::DpadDown) |
-         Bit(PadButton::DpadLeft) | Bit(PadButton::DpadRight),
-     0, 0},
+     0,
+     0},
+    {"BackStartAndDpad",
+     {Index(8) | Index(9) | Index(12) | Index(13) | Index(14) | Index(15), 0, 0},
+     Bit(PadButton::Back) | Bit(PadButton::Start) | Bit(PadButton::DpadUp) |
+         Bit(PadButton::DpadDown) | Bit(PadButton::DpadLeft) | Bit(PadButton::DpadRight),
+     0,
+     0},
     // Triggers, stick presses and the home button give nothing.
     {"UnusedButtons", {Index(6) | Index(7) | Index(10) | Index(11) | Index(16), 0, 0}, 0, 0, 0},
     {"StickFullRange", {0, -1.0, 1.0}, 0, -32767, 32767},
-    {"StickBeyondItsRangeOrNotANumber", {0, 7.5, std::numeric_limits<double>::quiet_NaN()}, 0, 32767, 0},
+    {"StickBeyondItsRangeOrNotANumber",
+     {0, 7.5, std::numeric_limits<double>::quiet_NaN()},
+     0,
+     32767,
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, StandardGamepadTest, ::testing::ValuesIn(kCases),

@@ -46,17 +46,28 @@ TEST_P(XInputStateTest, GivesTheKeysOfTheScreen) {
 }
 
 const XInputCase kCases[] = {
-    {"Dpad", PadScreen::Play, {xi::kDpadUp | xi::kDpadRight, 0, 0}, {platform::VK_UP, platform::VK_RIGHT}},
-    {"FireButtons", PadScreen::Play,
-     {static_cast<std::uint16_t>(xi::kA | xi::kB | xi::kX | xi::kY | xi::kLeftShoulder | xi::kRightShoulder), 0, 0},
-     {platform::VK_SPACE, platform::VK_NUMPAD5, platform::VK_NUMPAD7, platform::VK_NUMPAD9, platform::VK_NUMPAD4,
-      platform::VK_NUMPAD2}},
+    {"Dpad",
+     PadScreen::Play,
+     {xi::kDpadUp | xi::kDpadRight, 0, 0},
+     {platform::VK_UP, platform::VK_RIGHT}},
+    {"FireButtons",
+     PadScreen::Play,
+     {static_cast<std::uint16_t>(xi::kA | xi::kB | xi::kX | xi::kY | xi::kLeftShoulder |
+                                 xi::kRightShoulder),
+      0, 0},
+     {platform::VK_SPACE, platform::VK_NUMPAD5, platform::VK_NUMPAD7, platform::VK_NUMPAD9,
+      platform::VK_NUMPAD4, platform::VK_NUMPAD2}},
     {"BackInPlay", PadScreen::Play, {xi::kBack, 0, 0}, {platform::VK_ESCAPE}},
-    {"MenuConfirmAndBack", PadScreen::Menu, {static_cast<std::uint16_t>(xi::kStart | xi::kB), 0, 0},
+    {"MenuConfirmAndBack",
+     PadScreen::Menu,
+     {static_cast<std::uint16_t>(xi::kStart | xi::kB), 0, 0},
      {platform::VK_RETURN, platform::VK_ESCAPE}},
     // XInput's stick grows upwards: pushed up it is the up arrow.
     {"StickUpAndLeft", PadScreen::Play, {0, -20000, 20000}, {platform::VK_UP, platform::VK_LEFT}},
-    {"StickFullyDownAndRight", PadScreen::Play, {0, 32767, -32768}, {platform::VK_DOWN, platform::VK_RIGHT}},
+    {"StickFullyDownAndRight",
+     PadScreen::Play,
+     {0, 32767, -32768},
+     {platform::VK_DOWN, platform::VK_RIGHT}},
     {"StickInsideTheDeadZone", PadScreen::Play, {0, 7000, -7000}, {}},
     // Pressing a thumbstick in gives nothing.
     {"ThumbPresses", PadScreen::Play, {0x0040 | 0x0080, 0, 0}, {}},

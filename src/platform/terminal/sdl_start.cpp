@@ -20,7 +20,9 @@ TerminalSignalsBlocked::TerminalSignalsBlocked() {
   pthread_sigmask(SIG_BLOCK, &set, &previous_);
 }
 
-TerminalSignalsBlocked::~TerminalSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+TerminalSignalsBlocked::~TerminalSignalsBlocked() {
+  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 bool StartSdlSubsystem(std::uint32_t flags) {
   SDL_LogSetOutputFunction(DiscardLog, nullptr);

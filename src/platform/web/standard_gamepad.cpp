@@ -14,10 +14,18 @@ struct IndexOf {
 };
 
 constexpr IndexOf kButtons[] = {
-    {0, PadButton::A},          {1, PadButton::B},           {2, PadButton::X},
-    {3, PadButton::Y},          {4, PadButton::LeftShoulder}, {5, PadButton::RightShoulder},
-    {8, PadButton::Back},       {9, PadButton::Start},        {12, PadButton::DpadUp},
-    {13, PadButton::DpadDown},  {14, PadButton::DpadLeft},    {15, PadButton::DpadRight},
+    {0, PadButton::A},
+    {1, PadButton::B},
+    {2, PadButton::X},
+    {3, PadButton::Y},
+    {4, PadButton::LeftShoulder},
+    {5, PadButton::RightShoulder},
+    {8, PadButton::Back},
+    {9, PadButton::Start},
+    {12, PadButton::DpadUp},
+    {13, PadButton::DpadDown},
+    {14, PadButton::DpadLeft},
+    {15, PadButton::DpadRight},
 };
 
 // -1..1 to the shared range; anything else a page might hand over (NaN, beyond 1) is held to it.
@@ -30,7 +38,8 @@ int Axis(double value) {
 
 PadState PadStateOf(const StandardGamepadReading& reading) {
   PadState state;
-  for (const IndexOf& button : kButtons) state.Set(button.button, ((reading.pressed >> button.index) & 1U) != 0);
+  for (const IndexOf& button : kButtons)
+    state.Set(button.button, ((reading.pressed >> button.index) & 1U) != 0);
   state.stickX = Axis(reading.axisX);
   state.stickY = Axis(reading.axisY);
   return state;

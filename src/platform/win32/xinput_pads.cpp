@@ -74,12 +74,14 @@ void XInputPads::TakeInput(std::int64_t nowMs, Keyboard& keys) {
       nextEmptyLookMs_[i] = nowMs + kEmptySlotMs;
       continue;
     }
-    states_.push_back(PadStateOf({record.gamepad.buttons, record.gamepad.thumbLX, record.gamepad.thumbLY}));
+    states_.push_back(
+        PadStateOf({record.gamepad.buttons, record.gamepad.thumbLX, record.gamepad.thumbLY}));
   }
   if (connected_ != slotsBefore) {
     std::string name;
     for (int slot = 0; slot < kSlots && name.empty(); ++slot) {
-      if (connected_[static_cast<std::size_t>(slot)]) name = "XInput controller " + std::to_string(slot + 1);
+      if (connected_[static_cast<std::size_t>(slot)])
+        name = "XInput controller " + std::to_string(slot + 1);
     }
     SetGamepadName(name);
   }
