@@ -14,6 +14,7 @@ if(EMSCRIPTEN)
     ${VARNHOLT_WEB_DIR}/web_platform.cpp
     ${VARNHOLT_WEB_DIR}/web_sound.cpp)
   target_link_libraries(varnholt_web PUBLIC varnholt_web_keys)
+  target_compile_definitions(varnholt_web PRIVATE VARNHOLT_VERSION="${PROJECT_VERSION}")
   set(VARNHOLT_WEB_PRE_JS ${VARNHOLT_WEB_DIR}/storage.js)
   # Opening a file waits for the page's lock on the stored files (web_files.cpp).
   # The game's deepest wait (line input inside the menu inside the main loop) keeps a few

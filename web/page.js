@@ -408,6 +408,85 @@ const varnholtPage = (() => {
     link.click();
   }
 
+  // ---- Recordings ---------------------------------------------------------------------
+
+  // Every game played here is recorded as it goes; a recording chosen or dropped is kept in
+  // this tab's session storage and replayed after a reload, in a program of its own.
+  const replayKey = 'varnholt-replay';
+  const maxReplayBytes = 3 * 1024 * 1024;  // what session storage holds, written as base64
+  const saveRun = document.getElementById('save-run');
+  const replayFile = document.getElementById('replay-file');
+  let readRecording = null;
+  let replaying = null;  // the name of the recording this page replays
+
+  // Taken when the page loads, so the program of a page that is being left cannot take a
+  // recording meant for the next one.
+  const pendingReplay = (() => {
+    const stored = sessionStorage.getItem(replayKey);
+    sessionStorage.removeItem(replayKey);
+    try {
+      return stored === null ? null : JSON.parse(stored);
+    } catch {
+      return null;
+    }
+  })();
+  if (pendingReplay) {
+    replaying = pendingReplay.name;
+    report('Replaying ' + replaying + ': Esc ends the replay.', false);
+  }
+
+  function takeReplay() {
+    if (!pendingReplay) return null;
+    return Uint8Array.from(atob(pendingReplay.data), (c) => c.charCodeAt(0));
+  }
+
+  function offerRecording(read) {
+    readRecording = read;
+    saveRun.hidden = false;
+  }
+
+  saveRun.addEventListener('click', () => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([readRecording()], { type: 'application/octet-stream' }));
+    const stamp = new Date().toISOString().slice(0, 16).replace(/[-:]/g, '').replace('T', '-');
+    link.download = 'varnholt-' + stamp + '.rec';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  });
+
+  function replay(file) {
+    if (!file) return;
+    if (file.size > maxReplayBytes) {
+      report(file.name + ' is too large to replay here (more than 3 MB).', true);
+      return;
+    }
+    file.arrayBuffer().then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      let data = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) {
+        data += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      }
+      sessionStorage.setItem(replayKey, JSON.stringify({ name: file.name, data: btoa(data) }));
+      window.location.reload();
+    }).catch((error) => report(file.name + ' could not be read: ' + error.message, true));
+  }
+
+  replayFile.addEventListener('change', () => replay(replayFile.files[0]));
+  screen.addEventListener('dragover', (event) => event.preventDefault());
+  screen.addEventListener('drop', (event) => {
+    event.preventDefault();
+    replay(event.dataTransfer.files[0]);
+  });
+
+  // The program's messages (how a replay ended, a recording refused) are shown.
+  let programSpoke = false;
+  function programSaid(text) {
+    console.warn(text);
+    if (!text.startsWith('varnholt: ')) return;
+    programSpoke = true;
+    report(text.slice(10).replace('/tmp/replay.rec', replaying || 'the recording'), false);
+  }
+
   // ---- The end ------------------------------------------------------------------------
 
   function finish(message) {
@@ -421,8 +500,17 @@ const varnholtPage = (() => {
 
   document.getElementById('restart').addEventListener('click', () => window.location.reload());
 
-  function programEnded() {
-    finish('The game has ended.');
+  function programEnded(code) {
+    if (replaying === null) {
+      finish('The game has ended.');
+      return;
+    }
+    if (code === 0 && !programSpoke) {
+      report('The replay of ' + replaying + ' came out as it was recorded.', false);
+    }
+    status.classList.toggle('failed', code !== 0);
+    finish(code === 0 ? 'The replay has ended.'
+      : code === 1 ? 'The replay left the recorded run.' : 'The recording could not be replayed.');
   }
 
   function programFailed(what) {
@@ -465,6 +553,11 @@ const varnholtPage = (() => {
     offerDownload,
     programEnded,
     programFailed,
+    takeReplay,
+    offerRecording,
+    programSaid,
+    // The name of the recording this page replays, or null.
+    replaying: () => replaying,
     // What the grid shows, row by row (the text layer follows it within a moment).
     screenText: () => Array.from({ length: grid.drawn.length ? grid.rows : 0 }, (_, y) => rowText(y)),
     // The grid's cells in device pixels, for tests that look at its pixels.
@@ -476,7 +569,7 @@ var Module = {
   page: varnholtPage,
   onAbort: (what) => varnholtPage.programFailed(what),
   print: (text) => console.log(text),
-  printErr: (text) => console.warn(text),
+  printErr: (text) => varnholtPage.programSaid(text),
 };
 
 varnholtPage.start();
