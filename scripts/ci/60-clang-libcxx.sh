@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CI: the terminal game built as macOS's toolchain builds it, with clang and LLVM's C++
-# library (libc++) in place of GCC's. Fails when the build fails, when the program does not
-# use libc++, or when it imports a function that macOS's C library lacks (the list beside
-# this step); clang's warnings are shown. Prints how long it took.
+# library (libc++) in place of GCC's. Fails on a compiler warning (clang warns of things GCC
+# does not), when the program does not use libc++, or when it imports a function that macOS's
+# C library lacks (the list beside this step). Prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 start=$SECONDS
@@ -13,7 +13,7 @@ fail() {
 ./scripts/ensure-packages.sh play libcxx
 build=${VARNHOLT_LIBCXX_BUILD_DIR:-build-libcxx}
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS="-stdlib=libc++" -DCMAKE_EXE_LINKER_FLAGS="-stdlib=libc++" \
+  -DCMAKE_CXX_FLAGS="-stdlib=libc++ -Werror" -DCMAKE_EXE_LINKER_FLAGS="-stdlib=libc++" \
   -DVARNHOLT_TESTS=OFF -DVARNHOLT_BENCHMARKS=OFF >/dev/null
 # Only the compiler's warnings and errors are shown, not its progress lines.
 cmake --build "$build" -j"$(nproc)" --target varnholt | { grep -v '^\[' || true; }
