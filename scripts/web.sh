@@ -32,10 +32,12 @@ cp "$build/Sound/VozaderavMain.wav" "$out/Sound/"
 # The page plays the compressed copy and falls back to the WAV where it cannot decode it.
 opusenc --quiet --bitrate 32 "$build/Sound/VozaderavMain.wav" "$out/Sound/VozaderavMain.opus"
 
-# DejaVu Sans Mono cut down to what a console shows: ASCII and Latin-1, the code page's
-# Greek and symbols, arrows, box drawing, blocks, shades and geometric shapes.
+# DejaVu Sans Mono cut down to what the console can show: the characters of the code page's
+# table (every cell holds one of them) and the box-drawing block the frames are drawn with.
+codepage=$(sed -n '/kCp437Unicode = {/,/};/p' src/platform/cp437.cpp | grep -o '0x[0-9A-F]\{4\}' |
+  sed 's/^0x/U+/' | paste -sd, -)
 /usr/bin/python3 -m fontTools.subset /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf \
-  --unicodes='U+0020-007E,U+00A0-00FF,U+0192,U+0393-03C9,U+2000-20CF,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+2500-25FF,U+2600-266F,U+FFFD' \
+  --unicodes="$codepage,U+2500-257F,U+FFFD" \
   --layout-features='' --flavor=woff2 --output-file="$out/console-font.woff2"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$out/console-font-LICENSE.txt"
 
