@@ -5,7 +5,8 @@
 #   share/man/man6/varnholt.6.gz     the manual page
 #   share/applications/              the desktop entry (the game in a terminal window)
 #   share/icons/hicolor/scalable/apps/ its icon
-#   share/doc/varnholt/              the copyright and licence, the changelog, the README
+#   share/doc/varnholt/              the copyright and licence, the changelog, the README and
+#                                    the manual
 # The Debian package has the command in /usr/games instead (cmake/DebianLayout.cmake).
 if(NOT TARGET varnholt_terminal)
   return()
@@ -21,6 +22,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/varnholt.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/docs/varnholt.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/copyright ${PROJECT_SOURCE_DIR}/README.md
+  ${PROJECT_SOURCE_DIR}/docs/MANUAL.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The manual page carries the version; it is installed compressed, without a time stamp in
