@@ -155,16 +155,12 @@ void WaitForHeldKeysUp() {
   for (int vk = 0; vk < kKeyCount; ++vk) {
     if (keys.IsHeld(vk)) held.push_back(vk);
   }
-  // What `vks` did so far answers nothing that follows.
-  const auto forget = [&keys](const std::vector<int>& vks) {
-    for (const int vk : vks) {
-      keys.Query(vk);
-      keys.PollHeld(vk);
-    }
+  // What `vk` did so far answers nothing that follows.
+  const auto forget = [&keys](int vk) {
+    keys.Query(vk);
+    keys.PollHeld(vk);
   };
-  std::vector<int> all(kKeyCount);
-  for (int vk = 0; vk < kKeyCount; ++vk) all[static_cast<std::size_t>(vk)] = vk;
-  forget(all);
+  for (int vk = 0; vk < kKeyCount; ++vk) forget(vk);
   keys.FlushChars();
   const std::vector<int> heldAtStart = held;
   const std::uint64_t escapes = keys.PressesOf(VK_ESCAPE);
@@ -184,7 +180,7 @@ void WaitForHeldKeysUp() {
     std::erase_if(held, [&keys](int vk) { return !keys.IsHeld(vk); });
     if (keys.PressesOf(VK_ESCAPE) != escapes) {
       // The Escape pressed is what the next screen reads: nothing else typed meanwhile.
-      forget(heldAtStart);
+      for (const int vk : heldAtStart) forget(vk);
       keys.FlushChars();
       keys.PushChar(VK_ESCAPE);
       return;
@@ -204,7 +200,7 @@ void WaitForHeldKeysUp() {
       break;
     }
   }
-  forget(heldAtStart);
+  for (const int vk : heldAtStart) forget(vk);
   for (const char ch : kept) keys.PushChar(static_cast<unsigned char>(ch));
 }
 

@@ -27,11 +27,13 @@ class RowDiffTest : public ::testing::Test {
   // The runs of the whole model's rows that changed since the last call.
   Runs Take() {
     const View whole = View::Whole(model_.BufferSize());
-    return diff_.Take(platform::ViewCells(model_, whole), {whole.columns, whole.Height()});
+    platform::ViewCells(model_, whole, frame_);
+    return diff_.Take(frame_, {whole.columns, whole.Height()});
   }
 
   ConsoleModel model_{{20, 10}, {20, 10}};
   RowDiff diff_;
+  std::vector<platform::Cell> frame_;
 };
 
 TEST_F(RowDiffTest, FirstFrameWritesEveryRowInOneRun) {
@@ -86,7 +88,8 @@ TEST_F(RowDiffTest, ViewShowsItsColumnsAndPinnedRowsLast) {
   Write(3, 2, "LEFT");
   Write(8, 9, "#");
   const View view{3, 6, 2, 2, 8, 2};
-  const std::vector<platform::Cell> cells = platform::ViewCells(model_, view);
+  std::vector<platform::Cell> cells;
+  platform::ViewCells(model_, view, cells);
   std::string shown;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     shown += static_cast<char>(cells[i].ch);

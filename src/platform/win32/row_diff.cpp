@@ -6,15 +6,14 @@
 
 namespace platform {
 
-std::vector<Cell> ViewCells(const ConsoleModel& model, const View& view) {
+void ViewCells(const ConsoleModel& model, const View& view, std::vector<Cell>& cells) {
   const WindowRect window = model.Window();
-  std::vector<Cell> cells;
+  cells.clear();
   cells.reserve(static_cast<std::size_t>(view.columns) * static_cast<std::size_t>(view.Height()));
   for (int y = 0; y < view.Height(); ++y) {
     const int row = window.top + view.FieldRow(y);
     for (int x = 0; x < view.columns; ++x) cells.push_back(model.At(window.left + view.left + x, row));
   }
-  return cells;
 }
 
 std::vector<RowRun> RowDiff::Take(std::span<const Cell> frame, Coord size) {

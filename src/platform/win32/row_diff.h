@@ -11,9 +11,10 @@
 
 namespace platform {
 
-// The cells a window shows of the model's window through `view`, row-major: view.columns
-// wide and view.Height() high, the pinned rows last.
-std::vector<Cell> ViewCells(const ConsoleModel& model, const View& view);
+// Fills `cells` with what a window shows of the model's window through `view`, row-major:
+// view.columns wide and view.Height() high, the pinned rows last. The caller keeps `cells`
+// from frame to frame, so a frame allocates nothing.
+void ViewCells(const ConsoleModel& model, const View& view, std::vector<Cell>& cells);
 
 // A run of neighbouring window rows, inclusive.
 struct RowRun {

@@ -135,8 +135,8 @@ void Win32Platform::Present() {
   }
   const Coord size{view.columns, view.Height()};
   if (model.Revision() != shownRevision_ || !rowsValid_) {
-    const std::vector<Cell> cells = ViewCells(model, view);
-    for (const RowRun& run : rows_.Take(cells, size)) ShowRows(cells, size, run);
+    ViewCells(model, view, frame_);
+    for (const RowRun& run : rows_.Take(frame_, size)) ShowRows(frame_, size, run);
     shownRevision_ = model.Revision();
     rowsValid_ = true;
   }

@@ -41,6 +41,7 @@ class Win32Platform : public Platform {
   ConsoleInput input_;
   XInputPads pads_;
   RowDiff rows_;
+  std::vector<Cell> frame_;  // the view's cells of the frame being shown
   ViewFollower view_;
   std::unique_ptr<Sound> sound_;
   std::int64_t ticksPerSecond_;
