@@ -1,6 +1,7 @@
 // What the browser version costs: the CPU time of the whole headless browser (every
 // Chromium process, from /proc) over 8 s of a page that changes one character every frame
-// (the floor: what any animated page costs here), then of the game's menu and of a scripted
+// (the floor: what any animated page costs here), of that page with the music playing, a
+// gamepad listener and the game's scripted keys, then of the game's menu and of a scripted
 // game, in the same browser; the bytes of the first screen gzipped; and how long after the
 // first key the music plays over a 10 Mbit/s link.
 //
@@ -14,7 +15,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { launch, pause, startGame, startUpToMenu, tap, waitForScreen } from '../tests/web/driver.mjs';
+import { deadlineMs, launch, pause, startGame, startUpToMenu, tap, waitForScreen } from '../tests/web/driver.mjs';
 import { serveFolder } from '../tests/web/static_server.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -33,6 +34,28 @@ function step() {
 }
 requestAnimationFrame(step);
 </script></body></html>`;
+
+// The floor page plus what the game's page does besides drawing: the looping music with the
+// same output latency, listening for gamepads, and taking the same scripted keys. The game
+// against this floor is the cost of running the program and drawing its frames.
+const busyFloorPage = floorPage.replace('</script>', `
+let audio = null;
+addEventListener('gamepadconnected', () => {});
+addEventListener('keyup', (event) => event.preventDefault());
+addEventListener('keydown', async (event) => {
+  event.preventDefault();
+  if (audio) return;
+  audio = new AudioContext({ latencyHint: 'playback' });
+  let response = await fetch('Sound/VozaderavMain.opus');
+  if (!response.ok) response = await fetch('Sound/VozaderavMain.wav');
+  const source = audio.createBufferSource();
+  source.buffer = await audio.decodeAudioData(await response.arrayBuffer());
+  source.loop = true;
+  source.connect(audio.destination);
+  source.start();
+  window.musicPlaying = true;
+});
+</script>`);
 
 // CPU ticks (user + system) of every process descended from this one, by pid.
 function descendantTicks() {
@@ -106,9 +129,16 @@ async function withBrowser(dist, run) {
 function measureCpu(dist) {
   return withBrowser(dist, async (page, context, url) => {
     await page.route('**/floor.html', (route) => route.fulfill({ contentType: 'text/html', body: floorPage }));
+    await page.route('**/busy-floor.html', (route) => route.fulfill({ contentType: 'text/html', body: busyFloorPage }));
     await page.goto(url + 'floor.html');
     await pause(1000);
     const floor = await cpuShare(() => pause(windowMs));
+
+    await page.goto(url + 'busy-floor.html');
+    await tap(page, 'Space');
+    await page.waitForFunction(() => window.musicPlaying === true, null, { timeout: deadlineMs });
+    await pause(1000);
+    const busyFloor = await cpuShare(() => play(page));
 
     await page.goto(url);
     await startUpToMenu(page);
@@ -123,7 +153,7 @@ function measureCpu(dist) {
     const game = await cpuShare(() => play(page));
     const passes = (await frames(page) - framesBefore) * 1000 / (Date.now() - startMs);
     await waitForScreen(page, /Score:.*Bench[\s\S]*fps/, 'the game still going at the end');
-    return { floor, menu, game, passes };
+    return { floor, busyFloor, menu, game, passes };
   });
 }
 
@@ -165,7 +195,9 @@ for (const dist of folders) {
     console.log(`round ${round}: floor ${percent(cpu.floor)} of a core; ` +
                 `menu ${percent(cpu.menu)} (${(cpu.menu / cpu.floor).toFixed(2)} x floor); ` +
                 `game ${percent(cpu.game)} (${(cpu.game / cpu.floor).toFixed(2)} x floor), ` +
-                `${cpu.passes.toFixed(0)} frames a second`);
+                `${cpu.passes.toFixed(0)} frames a second; floor with music, gamepads and keys ` +
+                `${percent(cpu.busyFloor)} (${(cpu.busyFloor / cpu.floor).toFixed(2)} x floor; game ` +
+                `${(cpu.game / cpu.busyFloor).toFixed(2)} x it)`);
   }
   const load = await measureLoad(dist);
   console.log(`first screen: ${(load.gzipped / 1024).toFixed(0)} KiB gzipped (${load.firstFiles}); ` +

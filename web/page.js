@@ -295,7 +295,9 @@ const varnholtPage = (() => {
     if (!audioContext) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
-      audioContext = new Context();
+      // The music is all the page plays: a long output buffer wakes the audio threads
+      // far less often than the default one, which is sized for instant effects.
+      audioContext = new Context({ latencyHint: 'playback' });
     }
     if (audioContext.state === 'suspended') audioContext.resume();
     if (wantedMusic && !musicSource && state.music === 'waiting for a key') startMusic();
