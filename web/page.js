@@ -18,6 +18,7 @@ const varnholtPage = (() => {
   const state = {
     presentations: 0,  // frames the program handed over
     drawings: 0,       // display frames in which the grid was drawn
+    shown: 0,          // the newest of the program's frames that the grid shows
     saves: 0,
     storageFailures: 0,
     music: 'off',  // off, waiting for a key, loading, playing, failed
@@ -48,7 +49,27 @@ const varnholtPage = (() => {
   let fontReady = false;
   const textRows = [];
 
+  // Whether the program's frame is the one the grid shows, with the cursor where it is.
+  function shownAlready(cells, cellColumns, cellRows, cursorX, cursorY, cursorVisible) {
+    if (frameRequested || cells.length !== frame.length || cellColumns !== frameColumns ||
+        cellRows !== frameRows || cursorVisible !== frameCursor.visible ||
+        (cursorVisible && (cursorX !== frameCursor.x || cursorY !== frameCursor.y))) {
+      return false;
+    }
+    for (let i = 0; i < cells.length; ++i) {
+      if (cells[i] !== frame[i]) return false;
+    }
+    return true;
+  }
+
+  // The program hands over a frame at every pass, most often the same one on a screen that
+  // waits for a key: those ask the browser for no display frame at all.
   function present(cells, cellColumns, cellRows, cursorX, cursorY, cursorVisible) {
+    ++state.presentations;
+    if (shownAlready(cells, cellColumns, cellRows, cursorX, cursorY, cursorVisible)) {
+      state.shown = state.presentations;
+      return;
+    }
     if (frame.length !== cells.length) frame = new Uint32Array(cells.length);
     frame.set(cells);
     frameColumns = cellColumns;
@@ -56,7 +77,6 @@ const varnholtPage = (() => {
     frameCursor.x = cursorX;
     frameCursor.y = cursorY;
     frameCursor.visible = cursorVisible;
-    ++state.presentations;
     requestDrawing();
   }
 
@@ -120,6 +140,7 @@ const varnholtPage = (() => {
     textFollows(grid.draw(frame));
     placeCursor();
     ++state.drawings;
+    state.shown = state.presentations;
   }
 
   function placeCursor() {

@@ -67,6 +67,16 @@ describe('the browser version', () => {
     // From the compressed copy, which this browser decodes.
     assert.match(await page.evaluate(() => varnholtPage.state.musicFile), /\/Sound\/VozaderavMain\.opus$/);
     await page.screenshot({ path: join(screenshots, 'menu.png') });
+
+    // The menu waits for a key: the program keeps handing over the same frame, and the page
+    // draws none of them.
+    await waitForFrames(page, 3);
+    const before = await page.evaluate(() => ({ ...varnholtPage.state }));
+    await pause(500);
+    const still = await page.evaluate(() => ({ ...varnholtPage.state }));
+    assert.ok(still.presentations - before.presentations >= 20,
+              `${still.presentations - before.presentations} frames handed over in 0.5 s`);
+    assert.equal(still.drawings, before.drawings, 'the unchanged menu was drawn again');
   });
 
   test('starts a game with a typed call sign and flies the ship with a held arrow', async () => {

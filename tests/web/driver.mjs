@@ -57,16 +57,16 @@ export async function waitForScreen(page, pattern, what) {
   }
 }
 
-// Waits until the page has taken `count` more frames from the program and drawn the
-// newest of them (the grid is drawn once per display frame, the program's frames come
-// faster).
+// Waits until the page has taken `count` more frames from the program and the grid shows
+// the newest of them (the grid is drawn once per display frame, the program's frames come
+// faster; a frame the same as the one shown needs no drawing).
 export async function waitForFrames(page, count) {
   const start = await page.evaluate(() => varnholtPage.state.presentations);
   await page.waitForFunction((target) => varnholtPage.state.presentations >= target,
                              start + count, { timeout: deadlineMs, polling: 5 });
-  const drawn = await page.evaluate(() => varnholtPage.state.drawings);
-  await page.waitForFunction((before) => varnholtPage.state.drawings > before,
-                             drawn, { timeout: deadlineMs, polling: 5 });
+  const newest = await page.evaluate(() => varnholtPage.state.presentations);
+  await page.waitForFunction((target) => varnholtPage.state.shown >= target,
+                             newest, { timeout: deadlineMs, polling: 5 });
 }
 
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
