@@ -23,5 +23,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 find_program(VARNHOLT_WINE NAMES wine wine64)
 if(VARNHOLT_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNHOLT_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${VARNHOLT_WINE})
 endif()
