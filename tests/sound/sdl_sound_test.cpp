@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/terminal/sdl_sound.h"
+#include "platform/whole_file.h"
 #include "wav_reader.h"
 
 namespace {
@@ -182,6 +183,36 @@ TEST_F(SdlSoundTest, AFileInAnotherFormatIsConvertedToTheDevices) {
   const std::size_t start = FindStart(out, 0, 1);
   ASSERT_LT(start, out.size()) << "the music's opening never appears in the output";
   EXPECT_GE(LoopedRun(out, start, 1), 2 * music_.size()) << "the converted music does not loop";
+}
+
+// A recording notes every file the game reads, and its replay answers them: the music is
+// no file of the game's, so it comes from the disk whoever answers the game's reads, and a
+// run recorded with a sound device replays where there is none (and the other way round).
+TEST_F(SdlSoundTest, TheMusicIsReadFromTheDiskWhileAnotherLayerAnswersTheGamesFiles) {
+  class NoFiles : public platform::FileAccess {
+   public:
+    int reads = 0;
+    platform::FileRead Read(const std::filesystem::path&, std::size_t) override {
+      ++reads;
+      return {};  // missing
+    }
+    bool Replace(const std::filesystem::path&, std::string_view, std::string*) override {
+      return false;
+    }
+    std::intptr_t Lock(const std::filesystem::path&, int, std::string*) override {
+      return platform::FileLock::kNone;
+    }
+    void RemoveAbandonedSaves(const std::filesystem::path&) override {}
+  } noFiles;
+  platform::SetFileAccess(&noFiles);
+  auto sound = platform::MakeTerminalSound();
+  sound->PlayLoop(VARNHOLT_MUSIC_WAV);
+  const bool played = WaitForOutput(Written() + kLagSamples + music_.size());
+  sound.reset();
+  platform::SetFileAccess(nullptr);
+  EXPECT_EQ(noFiles.reads, 0) << "the music was read through the game's file layer";
+  ASSERT_TRUE(played);
+  EXPECT_LT(FindStart(Output(), 0), Output().size()) << "the music was not played";
 }
 
 // The music file is read as the game's other files are: a named pipe is refused instead of

@@ -45,8 +45,10 @@ struct Music {
 
 Music LoadInDeviceFormat(const std::string& path) {
   // Read as the game's other files are: a regular file only (a named pipe is not waited on)
-  // and at most kMusicFileLimit bytes; SDL decodes it from memory.
-  const FileRead file = ReadWholeFile(path, kMusicFileLimit);
+  // and at most kMusicFileLimit bytes; SDL decodes it from memory. It is read from the disk
+  // itself, never through a recording or replay: the music is no part of a game, and a run
+  // recorded with a sound device must replay where there is none.
+  const FileRead file = Disk().Read(path, kMusicFileLimit);
   if (file.status != FileRead::Read) return {};
   SDL_AudioSpec spec;
   Uint8* raw = nullptr;
