@@ -109,41 +109,38 @@ TEST_F(ScreenTransitionsTest, EachKeyActsOnceWhateverItsDurationAndTheTerminal) 
   for (const Step& step : kSteps) expected.push_back(step.shown);
 
   for (const Keys& keys : kKeys) {
-    {
-      const int holdMs = keys.holdMs;
-      SCOPED_TRACE(std::string(keys.reports == KeyReports::WithReleases ? "with releases" : "presses only") +
-                   ", keys held " + std::to_string(holdMs) + " ms, repeat after " +
-                   std::to_string(keys.repeatDelayMs) + " ms, " +
-                   std::to_string(keys.repeatsPerSecond) + "/s");
-      ResetProcessState();
-      auto p = std::make_unique<VirtualPlatform>();
-      p->SetKeyReports(keys.reports);
-      p->SetKeyRepeat(keys.repeatDelayMs, 1000 / keys.repeatsPerSecond);
-      p->TypeOnWait(" ");  // the start-up prompt
-      std::vector<std::string> seen;
-      std::int64_t at = kFirstStepMs;
-      for (const Step& step : kSteps) {
-        if (step.vk != 0) {
-          p->HoldAt(at, step.vk, holdMs);
-          at += holdMs;
-        } else {
-          p->TypeAt(at, step.text);
-        }
-        const std::int64_t lookAt = at + step.waitMs - 100;
-        if (std::string(step.shown) != "ended") {
-          p->CallAt(lookAt, [&seen, &p] { seen.push_back(ShownScreen(p->Console())); });
-        }
-        at += step.waitMs;
+    SCOPED_TRACE(std::string(keys.reports == KeyReports::WithReleases ? "with releases" : "presses only") +
+                 ", keys held " + std::to_string(keys.holdMs) + " ms, repeat after " +
+                 std::to_string(keys.repeatDelayMs) + " ms, " +
+                 std::to_string(keys.repeatsPerSecond) + "/s");
+    ResetProcessState();
+    auto p = std::make_unique<VirtualPlatform>();
+    p->SetKeyReports(keys.reports);
+    p->SetKeyRepeat(keys.repeatDelayMs, 1000 / keys.repeatsPerSecond);
+    p->TypeOnWait(" ");  // the start-up prompt
+    std::vector<std::string> seen;
+    std::int64_t at = kFirstStepMs;
+    for (const Step& step : kSteps) {
+      if (step.vk != 0) {
+        p->HoldAt(at, step.vk, keys.holdMs);
+        at += keys.holdMs;
+      } else {
+        p->TypeAt(at, step.text);
       }
-      p->SetTimeLimit(at);
-      try {
-        RunProgram(*p);
-        seen.push_back("ended");
-      } catch (const ScriptEnded&) {
-        seen.push_back("still running at " + std::to_string(p->Now()) + " ms");
+      const std::int64_t lookAt = at + step.waitMs - 100;
+      if (std::string(step.shown) != "ended") {
+        p->CallAt(lookAt, [&seen, &p] { seen.push_back(ShownScreen(p->Console())); });
       }
-      EXPECT_EQ(seen, expected);
+      at += step.waitMs;
     }
+    p->SetTimeLimit(at);
+    try {
+      RunProgram(*p);
+      seen.push_back("ended");
+    } catch (const ScriptEnded&) {
+      seen.push_back("still running at " + std::to_string(p->Now()) + " ms");
+    }
+    EXPECT_EQ(seen, expected);
   }
 }
 

@@ -29,6 +29,9 @@ const VarnholtGrid = (() => {
   // The height of a cell, in device pixels, whose width is `cellWidth`.
   const heightForWidth = (cellWidth) => Math.round(cellWidth * lineUnits / advanceUnits);
   const widthForHeight = (cellHeight) => Math.round(cellHeight * advanceUnits / lineUnits);
+  // The font size whose line box is `cellHeight` high, and the advance of that size.
+  const fontSizeForHeight = (cellHeight) => cellHeight * unitsPerEm / lineUnits;
+  const advanceForSize = (size) => size * advanceUnits / unitsPerEm;
 
   // Glyphs already drawn, one cell each, in the colours they were drawn in: copying a cell
   // from here is much cheaper than laying out and clipping the text again.
@@ -85,11 +88,11 @@ const VarnholtGrid = (() => {
       } else {
         // The font is sized so that its line box is the cell's height, and stretched to the
         // cell's width: block and line characters then meet their neighbours exactly.
-        const size = h * unitsPerEm / lineUnits;
+        const size = fontSizeForHeight(h);
         c.font = `${size}px ${this.fontFamily}`;
         c.textBaseline = 'alphabetic';
         c.translate(x, y + h * ascent / lineUnits);
-        c.scale(w / (size * advanceUnits / unitsPerEm), 1);
+        c.scale(w / advanceForSize(size), 1);
         c.fillText(String.fromCodePoint(ch), 0, 0);
       }
       c.restore();
@@ -161,7 +164,8 @@ const VarnholtGrid = (() => {
           this.drawn[i] = ch;
           this.drawn[i + 1] = attr;
           rowChanged = true;
-          if (runLength > 0 && (runColour !== background(attr) || runStart + runLength !== x)) fill();
+          // An unchanged cell ends the run before it, so a run goes on up to this cell.
+          if (runLength > 0 && runColour !== background(attr)) fill();
           if (runLength === 0) {
             runStart = x;
             runColour = background(attr);
@@ -181,5 +185,5 @@ const VarnholtGrid = (() => {
     }
   }
 
-  return { Grid, palette, heightForWidth, widthForHeight };
+  return { Grid, heightForWidth, widthForHeight, fontSizeForHeight, advanceForSize };
 })();

@@ -180,7 +180,7 @@ const varnholtPage = (() => {
     if (small !== !tooSmall.hidden) {
       tooSmall.hidden = !small;
       tooSmall.textContent = small ? 'This window is too small for the game\'s 80 × 40 screen: ' +
-        'make it at least ' + minimumWindow(dpr) + ' or zoom out.' : '';
+        'make it at least ' + minimumWindow(dpr, cellWidth, cellHeight) + ' or zoom out.' : '';
     }
     const gridWidth = columns * cellWidth;
     const gridHeight = rowCount * cellHeight;
@@ -192,21 +192,21 @@ const varnholtPage = (() => {
     screen.style.width = gridWidth / dpr + 'px';
     screen.style.height = gridHeight / dpr + 'px';
     notices.style.top = top + gridHeight / dpr + margin + 'px';
-    const fontSize = (cellHeight / dpr) * 2048 / 2384;
+    const fontSize = VarnholtGrid.fontSizeForHeight(cellHeight / dpr);
     textLayer.style.fontSize = fontSize + 'px';
     textLayer.style.lineHeight = cellHeight / dpr + 'px';
     textLayer.style.setProperty('--cell-height', cellHeight / dpr + 'px');
     textLayer.style.width = gridWidth / dpr + 'px';
-    textLayer.style.letterSpacing = (cellWidth / dpr - fontSize * 1233 / 2048) + 'px';
+    textLayer.style.letterSpacing = (cellWidth / dpr - VarnholtGrid.advanceForSize(fontSize)) + 'px';
     if (grid.cellWidth !== cellWidth || grid.cellHeight !== cellHeight) {
       grid.resize(frameColumns || columns, frameRows || rowCount, cellWidth, cellHeight);
       requestDrawing();
     }
   }
 
-  function minimumWindow(dpr) {
-    const cellHeight = Math.ceil(minCellHeight * dpr);
-    const w = Math.ceil(columns * VarnholtGrid.widthForHeight(cellHeight) / dpr) + 2 * margin;
+  // The window that holds the grid at its smallest cells, `cellWidth` x `cellHeight`.
+  function minimumWindow(dpr, cellWidth, cellHeight) {
+    const w = Math.ceil(columns * cellWidth / dpr) + 2 * margin;
     const h = Math.ceil(rowCount * cellHeight / dpr) + 3 * margin + notices.offsetHeight;
     return w + ' × ' + h;
   }
@@ -440,7 +440,6 @@ const varnholtPage = (() => {
   const saveRun = document.getElementById('save-run');
   const replayFile = document.getElementById('replay-file');
   let readRecording = null;
-  let replaying = null;  // the name of the recording this page replays
 
   // Taken when the page loads, so the program of a page that is being left cannot take a
   // recording meant for the next one.
@@ -453,8 +452,8 @@ const varnholtPage = (() => {
       return null;
     }
   })();
-  if (pendingReplay) {
-    replaying = pendingReplay.name;
+  const replaying = pendingReplay ? pendingReplay.name : null;  // the recording replayed here
+  if (replaying !== null) {
     report('Replaying ' + replaying + ': Esc ends the replay.', false);
   }
 
@@ -572,15 +571,12 @@ const varnholtPage = (() => {
     stopMusic,
     storageFailed,
     storageSaved,
-    report,
     offerDownload,
     programEnded,
     programFailed,
     takeReplay,
     offerRecording,
     programSaid,
-    // The name of the recording this page replays, or null.
-    replaying: () => replaying,
     // What the grid shows, row by row (the text layer follows it within a moment).
     screenText: () => Array.from({ length: grid.drawn.length ? grid.rows : 0 }, (_, y) => rowText(y)),
     // The grid's cells in device pixels, for tests that look at its pixels.

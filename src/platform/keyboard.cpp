@@ -61,12 +61,13 @@ bool Keyboard::Query(int vk) {
 
 bool Keyboard::IsDown(int vk) const { return Valid(vk) && keys_[vk].down; }
 
-bool Keyboard::IsHeld(int vk) const { return Valid(vk) && (keys_[vk].down || keys_[vk].held); }
+// A key down is always held too: Down sets both, EndTap clears only the first.
+bool Keyboard::IsHeld(int vk) const { return Valid(vk) && keys_[vk].held; }
 
 bool Keyboard::PollHeld(int vk) {
   if (!Valid(vk)) return false;
   KeyState& key = keys_[vk];
-  const bool result = (key.down || key.held) && !key.letGo;
+  const bool result = key.held && !key.letGo;
   key.letGo = false;
   return result;
 }

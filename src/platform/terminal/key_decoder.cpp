@@ -46,10 +46,6 @@ class CsiParams {
   std::vector<std::vector<int>> fields_;
 };
 
-// The code-page-437 byte a typed character gives, the substitute for one the code page
-// lacks, or -1 for a control.
-int CharFor(char32_t cp) { return TypedByteOf(cp); }
-
 // The virtual key of a kitty key code, 0 for keys the game has no code for.
 int VkForKittyCode(int code) {
   if (code >= 'a' && code <= 'z') return code - 'a' + 'A';
@@ -332,7 +328,7 @@ std::size_t KeyDecoder::ParseUtf8(std::string_view s, std::int64_t nowMs) {
     if ((cont & 0xC0) != 0x80) return 1;
     cp = (cp << 6) | (cont & 0x3F);
   }
-  UntrackedPress(VK_OEM_OTHER, CharFor(cp), nowMs);
+  UntrackedPress(VK_OEM_OTHER, TypedByteOf(cp), nowMs);
   return length;
 }
 
@@ -387,7 +383,7 @@ void KeyDecoder::KittyKey(std::string_view text, char final, std::int64_t nowMs)
   int ch = -1;
   const int typed = params.Get(2, 0, -1);
   if (typed > 0) {
-    ch = CharFor(static_cast<char32_t>(typed));
+    ch = TypedByteOf(static_cast<char32_t>(typed));
   } else if ((mods & (kModCtrl | kModAlt | kModSuper)) == 0) {
     ch = DefaultChar(vk);
     if (ch < 0 && code >= 57399 && code <= 57408) {
@@ -395,7 +391,7 @@ void KeyDecoder::KittyKey(std::string_view text, char final, std::int64_t nowMs)
     } else if (ch < 0 && final == 'u' && vk != VK_SHIFT && vk != VK_CONTROL) {
       const int shifted = params.Get(0, 1, -1);
       const int base = ((mods & kModShift) != 0 && shifted > 0) ? shifted : code;
-      if (base < 57344 || base > 63743) ch = CharFor(static_cast<char32_t>(base));
+      if (base < 57344 || base > 63743) ch = TypedByteOf(static_cast<char32_t>(base));
     }
   }
   if (kitty_) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/sdl_start.h"
@@ -90,9 +91,8 @@ bool SdlGamepads::Connected() const { return !controllers_->open.empty(); }
 
 void SdlGamepads::TakeInput(std::int64_t nowMs, Keyboard& keys) {
   if (sdl_ == Sdl::Failed) return;
-  if (!Connected() && looked_ && nowMs - lastLookMs_ < kLookMs) return;
-  looked_ = true;
-  lastLookMs_ = nowMs;
+  if (!Connected() && nowMs < nextLookMs_) return;
+  nextLookMs_ = nowMs + kLookMs;
   if (sdl_ == Sdl::Untried) {
     if (!StartSdlSubsystem(SDL_INIT_GAMECONTROLLER)) {
       sdl_ = Sdl::Failed;
@@ -107,8 +107,12 @@ void SdlGamepads::TakeInput(std::int64_t nowMs, Keyboard& keys) {
   Controllers& c = *controllers_;
   const bool closed = c.CloseDetached();
   if (c.OpenNew() || closed) {
-    const char* name = c.open.empty() ? nullptr : SDL_GameControllerName(c.open.front());
-    SetGamepadName(c.open.empty() ? "" : (name != nullptr ? name : "gamepad"));
+    std::string name;
+    if (!c.open.empty()) {
+      const char* sdlName = SDL_GameControllerName(c.open.front());
+      name = sdlName != nullptr ? sdlName : "gamepad";
+    }
+    SetGamepadName(std::move(name));
   }
   c.states.clear();
   for (SDL_GameController* controller : c.open) c.states.push_back(StateOf(controller));

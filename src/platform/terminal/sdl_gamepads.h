@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "platform/gamepad.h"
@@ -31,8 +32,8 @@ class SdlGamepads {
   std::unique_ptr<Controllers> controllers_;
   PadKeys padKeys_;
   enum class Sdl { Untried, Started, Failed } sdl_ = Sdl::Untried;
-  std::int64_t lastLookMs_ = 0;
-  bool looked_ = false;
+  // When to look for pads again while none is open; the first call always looks.
+  std::int64_t nextLookMs_ = std::numeric_limits<std::int64_t>::min();
 };
 
 }  // namespace platform

@@ -85,9 +85,10 @@ class SdlSound : public Sound {
   ~SdlSound() override {
     if (device_ == Device::Open) {
       SDL_CloseAudioDevice(id_);
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      StopSdlSubsystem(SDL_INIT_AUDIO);
+    } else if (device_ == Device::Failed && SDL_WasInit(0) == 0) {
+      SDL_Quit();
     }
-    if (device_ != Device::Untried && SDL_WasInit(0) == 0) SDL_Quit();
   }
 
   void PlayLoop(const std::string& path) override {

@@ -125,20 +125,19 @@ void Win32Platform::Present() {
   CheckWindow();
   const ConsoleModel& model = Console();
   const View view = view_.Follow(kField, window_, WantedView());
-  if (view != shownView_) {
+  const bool viewChanged = view != shownView_;
+  if (viewChanged) {
     shownView_ = view;
     rows_.Invalidate();
-    rowsValid_ = false;
     // A resized buffer may come back with the console's default cursor.
     shownCursor_ = {-1, -1};
     shownCursorVisible_ = -1;
   }
   const Coord size{view.columns, view.Height()};
-  if (model.Revision() != shownRevision_ || !rowsValid_) {
+  if (viewChanged || model.Revision() != shownRevision_) {
     ViewCells(model, view, frame_);
     for (const RowRun& run : rows_.Take(frame_, size)) ShowRows(frame_, size, run);
     shownRevision_ = model.Revision();
-    rowsValid_ = true;
   }
 
   // The real cursor shows where the view shows the model's; elsewhere it stays hidden.

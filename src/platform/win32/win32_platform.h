@@ -52,10 +52,10 @@ class Win32Platform : public Platform {
   std::int64_t nextSizeCheckMs_ = 0;
   Coord requested_{-1, -1};  // the buffer and window size last asked for
   Coord window_{1, 1};       // the console's window
-  // What the console shows; -1, an empty view or invalid = unknown.
+  // What the console shows; -1 or an empty view = unknown (an empty view is never shown,
+  // so the next frame draws every row).
   View shownView_{};
   std::uint64_t shownRevision_ = 0;
-  bool rowsValid_ = false;
   Coord shownCursor_{-1, -1};
   int shownCursorVisible_ = -1;
 };
