@@ -67,7 +67,8 @@ class PadKeys {
   void Update(std::span<const PadState> pads, Keyboard& keys);
 
  private:
-  std::uint32_t held_ = 0;     // inputs held at the last update (bit per PadButton, then the stick's four directions)
+  // Inputs held at the last update: a bit per PadButton, then the stick's four directions.
+  std::uint32_t held_ = 0;
   std::uint32_t ignored_ = 0;  // held across a change of screen, until let go
   PadScreen screen_ = PadScreen::Menu;
   std::bitset<256> down_;  // keys the pads hold down
